@@ -1,0 +1,181 @@
+// The inventory data file (".BVN") and its primitives.
+//
+// A data file is text: header lines (a copy of the form definition), one "~"
+// that closes the header, then records back to back, each its field value
+// lines (LF-ended), its description (which may hold CR LF pairs) and a "~".
+// A record is known only by the offset of its first byte; the RecordIndex,
+// built by one scan, holds those offsets. Changes are appended as complete new
+// copies; Save writes a compact copy and renames it over the file; Close
+// without saving cuts the file back to its saved length.
+//
+// Invariants:
+//  1. No file handle outlives a primitive: each opens, works and closes.
+//  2. The file's bytes before saved_length are exactly those it had when it
+//     was last opened, created or saved; only appends come after them.
+//  3. An index entry is 0 (empty, and every later entry is 0 too), 1 (the
+//     record shown, new and never written) or the offset of a complete record,
+//     one that ends with its own "~". An entry is pointed at an appended copy
+//     only once the whole copy is written.
+//  4. No record written holds a "~" before its terminator, and no field value
+//     line holds a control byte, so records never split or shift.
+//  5. A save never leaves the data file half written: the compact copy is
+//     written and synced beside it as TEMP.BK and renamed over it in one
+//     step; until the rename the data file is untouched.
+//  6. Entries 0..selected_count-1 are the selection, selected_count..
+//     total_count-1 the rest, total_count <= INDEX_SIZE.
+//
+// States of an open file, and what moves between them:
+//   unchanged --mark_changed(on) / append_record--> changed
+//   changed --compact_to_temp--> saving --replace_with_temp--> unchanged
+//   saving --failure--> changed (data file as it was; TEMP.BK may remain)
+//   changed --restore_file--> unchanged (bytes as at the last save)
+//
+// Every primitive shows its own message on failure and returns false; the
+// caller only stops.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "resources/resources.h"
+#include "store/file_system.h"
+#include "store/memory.h"
+#include "store/messages.h"
+
+namespace belvane {
+
+struct FormDefinition;
+
+inline constexpr int INDEX_SIZE = 5000;
+inline constexpr std::int32_t EMPTY_ENTRY = 0;
+inline constexpr std::int32_t NEW_RECORD = 1;        // no record can start at offset 1
+inline constexpr int SLOT_SIZE = 60;                 // a field value: 59 characters and a NUL
+inline constexpr int DESCRIPTION_SIZE = 1500;        // 1499 characters and a NUL
+inline constexpr int APPEND_WARNING_EVERY = 20;      // message 34 after so many appends
+inline constexpr int SCAN_BUFFER_SIZE = 10000;
+inline constexpr int COPY_BLOCK_SIZE = 2398;
+inline constexpr int HEADER_LINE_MAX = 1500;         // header lines when a form is loaded
+inline constexpr int SAVE_LINE_MAX = 2400;           // header lines when saving
+inline constexpr int FIELD_LINE_MAX = SLOT_SIZE;     // field value lines
+inline constexpr char RECORD_END = '~';
+inline constexpr std::string_view TEMP_NAME = "TEMP.BK";
+
+inline constexpr std::string_view UNTITLED_NAME = "UNTITLED.BVN";
+static_assert(UNTITLED_NAME == "UNTITLED.BVN");
+
+struct RecordIndex {
+    std::array<std::int32_t, INDEX_SIZE> entry{};
+
+    std::int32_t& operator[](int i) { return entry[static_cast<std::size_t>(i)]; }
+    std::int32_t operator[](int i) const { return entry[static_cast<std::size_t>(i)]; }
+    void clear() { entry.fill(EMPTY_ENTRY); }
+};
+static_assert(sizeof(RecordIndex) == 20000, "the index is 5000 32-bit offsets");
+
+// The record shown: one NUL-ended 60-byte slot per field and the description.
+struct RecordValues {
+    std::array<std::array<char, SLOT_SIZE>, resources::MAX_FIELDS> slot{};
+    std::array<char, DESCRIPTION_SIZE> description{};
+
+    std::string_view field(int i) const;
+    void set_field(int i, std::string_view text);     // cut to 59 characters
+    std::string_view description_text() const;
+    void set_description(std::string_view text);      // cut to 1499 characters
+    void clear();
+};
+
+struct InventoryFile {
+    std::string path;                                 // full path of the data file
+    std::string title;                                // its name without directory
+    std::int32_t data_start = 0;                      // offset of the header's "~"
+    std::int32_t saved_length = 0;                    // length when opened, created, saved
+    RecordIndex index;
+    std::int16_t current = 0;
+    std::int16_t selected_count = 0;
+    std::int16_t total_count = 0;
+    bool record_changed = false;
+    bool file_changed = false;
+    std::int16_t appended_count = 0;
+};
+
+// What the primitives reach the outside through.
+struct Services {
+    FileSystem& files;
+    MessageSink& messages;
+    MemorySource& memory;
+};
+
+// Message numbers of the data file primitives.
+inline constexpr int MSG_SAVE_SOON = 34;
+inline constexpr int MSG_NO_SCAN_MEMORY = 47;
+inline constexpr int MSG_LOAD_FILE = 49;
+inline constexpr int MSG_RESTORE = 50;
+inline constexpr int MSG_INDEX = 51;
+inline constexpr int MSG_RENAME_TEMP = 52;
+inline constexpr int MSG_APPEND = 53;
+inline constexpr int MSG_COPY_TO_TEMP = 54;
+inline constexpr int MSG_READ_RECORD = 55;
+inline constexpr int MSG_CREATE = 56;
+inline constexpr int MSG_NOT_A_DATA_FILE = 15;        // shown by Open when check_file refuses
+
+// Reads one line at the file's position into `buffer` (at most maximum - 1
+// bytes and a NUL): it ends at the first control byte, a CR LF pair counts as
+// one line end, and the position is left after the line end. At the end of
+// the file the line is empty. False only when the file cannot be read or
+// positioned.
+bool read_line(File& file, char* buffer, int maximum);
+
+// Whether the file at `path` is a data file of this program: line 1 equal to
+// the definition's, line 2 not after the definition's. Shows nothing.
+bool check_file(Services& services, const std::string& path);
+
+// Writes a new data file at `path`, replacing one there: each line of the
+// built-in definition, LF-ended, then "~". Message 56 on failure.
+bool create_file_at(Services& services, const std::string& path);
+
+// create_file_at of "UNTITLED.BVN" in the current directory; sets the path
+// and title of `file`.
+bool create_file(Services& services, InventoryFile& file);
+
+// Fills the index with the offsets of the records after data_start; sets
+// selected_count and total_count. A file with more records than the index
+// holds is refused (message 51) rather than indexed in part.
+bool build_index(Services& services, InventoryFile& file);
+
+// Reads the record at `offset` into `values`. Message 55 on failure.
+bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
+                 const FormDefinition& definition, RecordValues& values);
+
+// Appends the record shown at the end of the file and points index entry
+// `entry` at it, then clears record_changed and counts the append (message
+// 34 every 20th). On failure (message 53) the entry and the file are as they
+// were and record_changed stays set.
+bool append_record(Services& services, InventoryFile& file, int entry,
+                   const FormDefinition& definition, const RecordValues& values);
+
+// The record as append_record writes it: tildes removed everywhere, control
+// bytes removed from field values, check boxes as "Yes"/"No".
+std::string record_bytes(const FormDefinition& definition, const RecordValues& values);
+
+// Where a save of `target` writes its compact copy: TEMP.BK beside it, so the
+// rename never crosses file systems.
+std::string temp_path_beside(std::string_view target);
+
+// Writes the compact copy of the open file to `temp_path`: the header from
+// `definition` (layout, font, pick lists as they are now) and the records of
+// the index in index order, then syncs it. Appends the record shown first
+// when record_changed is set. Message 54 on failure; the data file untouched.
+bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
+                     const RecordValues& shown, const std::string& temp_path);
+
+// Renames the compact copy over `target` in one step and syncs the directory.
+// Message 52 on failure, with the target as it was.
+bool replace_with_temp(Services& services, const std::string& temp_path,
+                       const std::string& target);
+
+// Cuts the file back to saved_length. Message 50 on failure.
+bool restore_file(Services& services, const InventoryFile& file);
+
+}  // namespace belvane
