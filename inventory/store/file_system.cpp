@@ -141,7 +141,7 @@ bool File::open(const std::string& path, OpenMode mode) {
 
 bool File::close() {
     if (!is_open()) return true;
-    Handle handle = handle_;
+    FileSystem::Handle handle = handle_;
     handle_ = FileSystem::NO_HANDLE;
     return files_.close(handle) == IoStatus::ok;
 }
