@@ -149,6 +149,8 @@ TEST(ValidateDate, JudgesTheFixedPlacesOfTheText) {
         // The year part runs on past two characters.
         {"02/29/0400", true},   // 2400
         {"02/29/0100", false},  // 2100
+        {"02/29/1600", true},   // 3600: a first digit of "1" is the 2000s
+        {"02/29/2100", true},   // 4000: from "2" on, the 1900s
         {"02/29/99999999999999", false},
         // Bytes from 0x80 up are above "2": the 1900s.
         {"02/29/\xE9", false},
@@ -354,6 +356,7 @@ TEST(KeyOccursIn, FindsTheKeyAnywhereInTheValue) {
         {"Living Room", "LIVING", false, true},
         {"Living Room", "", false, true},
         {"", "", true, true},
+        {"", "", false, true},
         {"", "a", false, false},
         {"Kitchen", "Kitchens", false, false},
         {"Caf\xC9", "caf\xC9", false, true},
