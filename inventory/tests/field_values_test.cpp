@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -376,6 +378,80 @@ TEST(ValueIsChecked, LooksAtTheFirstCharacterOnly) {
     EXPECT_FALSE(value_is_checked("No"));
     EXPECT_FALSE(value_is_checked(""));
     EXPECT_FALSE(value_is_checked(" Yes"));
+}
+
+// A normalized amount: digits without a leading zero (or the single "0"), at most two
+// commas each followed by three digits, a point and two decimals.
+bool is_amount_form(std::string_view a) {
+    if (a.size() < 4 || a[a.size() - 3] != '.') return false;
+    if (!std::isdigit(static_cast<unsigned char>(a[a.size() - 2])) ||
+        !std::isdigit(static_cast<unsigned char>(a[a.size() - 1])))
+        return false;
+    const std::string_view whole = a.substr(0, a.size() - 3);
+    if (whole.front() == '0' && whole.size() != 1) return false;
+    int commas = 0;
+    std::size_t since_comma = 0;
+    bool after_comma = false;
+    for (char c : whole) {
+        if (c == ',') {
+            if (since_comma == 0 || (after_comma && since_comma != 3)) return false;
+            ++commas;
+            since_comma = 0;
+            after_comma = true;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            ++since_comma;
+        } else {
+            return false;
+        }
+    }
+    return commas <= 2 && (!after_comma || since_comma == 3);
+}
+
+TEST(FieldValues, AnyBytesGiveWellFormedResults) {
+    // Bytes weighted towards the ones the rules care about.
+    const std::string alphabet = "0123456789012345678901234567890.,./-+ \t?$Aa\xE9\xFF\x01";
+    std::mt19937 random(1995);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 130, ' ');
+        for (char& c : text)
+            c = (random() % 8 == 0) ? static_cast<char>(random() % 256)
+                                    : alphabet[random() % alphabet.size()];
+
+        const NormalizedDate date = normalize_date(text);
+        ASSERT_EQ(date.text.size(), DATE_TEXT_LENGTH) << text;
+        for (std::size_t i = 0; i < DATE_TEXT_LENGTH; ++i) {
+            const bool separator = i == 2 || i == 5;
+            ASSERT_TRUE(separator ? date.text[i] == '/' : std::isdigit(static_cast<unsigned char>(date.text[i])))
+                << text;
+        }
+        ASSERT_FALSE(normalize_date(date.text.view()).changed) << text;
+        (void)validate_date(text);
+        (void)date_key(text);
+
+        const ValueText amount = normalize_amount(text);
+        ASSERT_TRUE(is_amount_form(amount.view())) << text << " -> " << amount.view();
+        ASSERT_LE(amount.size(), AMOUNT_TEXT_MAX);
+        ASSERT_EQ(normalize_amount(amount.view()), amount) << text;
+        ASSERT_EQ(amount_key(text, ' ').size(), std::max(AMOUNT_KEY_WIDTH, amount.size()));
+    }
+}
+
+TEST(AmountKey, AgreesWithNumericOrderOnRandomAmounts) {
+    // Amounts of up to 12 integer digits, whose keys stay within 20 characters.
+    std::mt19937 random(2000);
+    for (int round = 0; round < 5000; ++round) {
+        const auto cents_a = static_cast<long long>(random() % 1000) * (1LL << (random() % 37));
+        const auto cents_b = static_cast<long long>(random() % 1000) * (1LL << (random() % 37));
+        const auto typed = [](long long cents) {
+            return std::to_string(cents / 100) + "." + std::to_string(100 + cents % 100).substr(1);
+        };
+        for (char pad : {' ', '0'}) {
+            const int order = compare_text(amount_key(typed(cents_a), pad).view(),
+                                           amount_key(typed(cents_b), pad).view());
+            ASSERT_EQ((order > 0) - (order < 0), (cents_a > cents_b) - (cents_a < cents_b))
+                << typed(cents_a) << " vs " << typed(cents_b);
+        }
+    }
 }
 
 TEST(ValueText, NeverGrowsPastItsCapacity) {
