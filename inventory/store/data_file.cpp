@@ -1,0 +1,393 @@
+#include "store/data_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "select/field_values.h"
+#include "window/core/form_definition.h"
+
+namespace belvane {
+
+namespace {
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+// Shows the error of a primitive (stop icon, the path in place of "%s").
+bool fail_with(Services& services, int number, const std::string& path) {
+    show_message_with(services.messages, number, BoxStyle::error, path);
+    return false;
+}
+
+void append_cut(std::string& out, std::string_view text, std::size_t limit, bool single_line) {
+    text = text.substr(0, limit);
+    for (char c : text) {
+        if (c == RECORD_END || (single_line && is_control(c))) continue;
+        out += c;
+    }
+}
+
+// Collects output and writes it in large pieces.
+class BufferedWriter {
+public:
+    explicit BufferedWriter(File& file) : file_(file) { pending_.reserve(FLUSH_AT + COPY_BLOCK_SIZE); }
+    bool put(std::string_view data) {
+        pending_.append(data);
+        return pending_.size() < FLUSH_AT || flush();
+    }
+    bool flush() {
+        bool ok = file_.write_all(pending_);
+        pending_.clear();
+        return ok;
+    }
+
+private:
+    static constexpr std::size_t FLUSH_AT = 64 * 1024;
+    File& file_;
+    std::string pending_;
+};
+
+// Reads the source file through one window, so that records that follow one
+// another (the usual order after an open or a save) cost no seek or read each.
+class RecordSource {
+public:
+    explicit RecordSource(File& file) : file_(file), window_(WINDOW_SIZE) {}
+
+    // Copies the record at `offset` up to and including its "~". A record
+    // cut off by the end of the file gets its "~", so the next record keeps
+    // its own start.
+    bool copy_record(std::int64_t offset, BufferedWriter& out) {
+        if (offset < start_ || offset >= start_ + static_cast<std::int64_t>(filled_)) {
+            if (!fill(offset)) return false;
+        }
+        std::size_t at = static_cast<std::size_t>(offset - start_);
+        for (;;) {
+            if (at >= filled_) {
+                if (!fill(start_ + static_cast<std::int64_t>(filled_))) return false;
+                at = 0;
+                if (filled_ == 0) return out.put(std::string_view(&RECORD_END, 1));
+            }
+            const char* begin = window_.data() + at;
+            const char* end = static_cast<const char*>(std::memchr(begin, RECORD_END, filled_ - at));
+            if (end != nullptr) return out.put(std::string_view(begin, end - begin + 1));
+            if (!out.put(std::string_view(begin, filled_ - at))) return false;
+            at = filled_;
+        }
+    }
+
+private:
+    static constexpr std::size_t WINDOW_SIZE = 64 * 1024;
+
+    bool fill(std::int64_t offset) {
+        filled_ = 0;
+        start_ = offset;
+        return file_.seek_to(offset) && file_.read_fully(window_.data(), window_.size(), filled_);
+    }
+
+    File& file_;
+    std::vector<char> window_;
+    std::int64_t start_ = 0;
+    std::size_t filled_ = 0;
+};
+
+}  // namespace
+
+// ---- RecordValues ------------------------------------------------------------
+
+std::string_view RecordValues::field(int i) const {
+    const auto& s = slot[static_cast<std::size_t>(i)];
+    std::string_view all(s.data(), s.size());
+    return all.substr(0, all.find('\0'));
+}
+
+void RecordValues::set_field(int i, std::string_view text) {
+    auto& s = slot[static_cast<std::size_t>(i)];
+    s.fill('\0');
+    text = text.substr(0, std::min(text.find('\0'), std::size_t{SLOT_SIZE - 1}));
+    std::copy(text.begin(), text.end(), s.begin());
+}
+
+std::string_view RecordValues::description_text() const {
+    std::string_view all(description.data(), description.size());
+    return all.substr(0, all.find('\0'));
+}
+
+void RecordValues::set_description(std::string_view text) {
+    description.fill('\0');
+    text = text.substr(0, std::min(text.find('\0'), std::size_t{DESCRIPTION_SIZE - 1}));
+    std::copy(text.begin(), text.end(), description.begin());
+}
+
+void RecordValues::clear() {
+    for (auto& s : slot) s.fill('\0');
+    description.fill('\0');
+}
+
+// ---- Primitives --------------------------------------------------------------
+
+bool read_line(File& file, char* buffer, int maximum) {
+    if (maximum < 1 || maximum > SAVE_LINE_MAX) return false;
+    buffer[0] = '\0';
+    std::int64_t p = 0;
+    if (!file.tell(p)) return false;
+    // One byte past the limit, to see the LF of a CR LF that ends the line.
+    char data[SAVE_LINE_MAX + 1];
+    std::size_t got = 0;
+    if (!file.read_fully(data, static_cast<std::size_t>(maximum) + 1, got)) return false;
+    std::size_t copied = 0;
+    std::size_t limit = std::min(got, static_cast<std::size_t>(maximum - 1));
+    while (copied < limit && !is_control(data[copied])) {
+        buffer[copied] = data[copied];
+        ++copied;
+    }
+    buffer[copied] = '\0';
+    std::size_t skipped = 0;
+    if (copied < got) {
+        // The line end, or the byte after a line that filled the limit.
+        skipped = 1;
+        if (data[copied] == '\r' && copied + 1 < got && data[copied + 1] == '\n') skipped = 2;
+    }
+    return file.seek_to(p + static_cast<std::int64_t>(copied + skipped));
+}
+
+bool check_file(Services& services, const std::string& path) {
+    DefinitionText definition;
+    std::string signature, version;
+    if (!open_definition_text(definition) ||
+        !read_definition_line(definition, signature, CHECK_LINE_MAX - 1) ||
+        !read_definition_line(definition, version, CHECK_LINE_MAX - 1))
+        return false;
+    File data(services.files);
+    if (!data.open(path, OpenMode::read)) return false;
+    char line1[CHECK_LINE_MAX], line2[CHECK_LINE_MAX], line3[CHECK_LINE_MAX];
+    bool read = read_line(data, line1, CHECK_LINE_MAX) && read_line(data, line2, CHECK_LINE_MAX) &&
+                read_line(data, line3, CHECK_LINE_MAX);
+    data.close();
+    return read && signature == line1 && compare_text(version, line2) >= 0;
+}
+
+bool create_file_at(Services& services, const std::string& path) {
+    DefinitionText definition;
+    if (!open_definition_text(definition)) return fail_with(services, MSG_CREATE, path);
+    std::string content, line;
+    while (read_definition_line(definition, line, DEFINITION_LINE_MAX)) {
+        content += line;
+        content += '\n';
+    }
+    content += RECORD_END;
+    File data(services.files);
+    if (!data.open(path, OpenMode::create)) return fail_with(services, MSG_CREATE, path);
+    bool written = data.write_all(content);
+    if (!data.close() || !written) return fail_with(services, MSG_CREATE, path);
+    return true;
+}
+
+bool create_file(Services& services, InventoryFile& file) {
+    std::string directory;
+    if (services.files.current_directory(directory) != IoStatus::ok || directory.empty()) {
+        show_message(services.messages, MSG_CREATE, BoxStyle::error);
+        return false;
+    }
+    std::string path = directory;
+    if (path.back() != '/') path += '/';
+    path += UNTITLED_NAME;
+    if (!create_file_at(services, path)) return false;
+    file.path = path;
+    file.title = UNTITLED_NAME;
+    return true;
+}
+
+bool build_index(Services& services, InventoryFile& file) {
+    std::unique_ptr<char[]> buffer;
+    while (!(buffer = services.memory.obtain(SCAN_BUFFER_SIZE))) {
+        if (show_message(services.messages, MSG_NO_SCAN_MEMORY, BoxStyle::retry_cancel) !=
+            Button::retry)
+            return false;
+    }
+    int count = 0;
+    auto finish = [&](bool ok) {
+        for (int i = count; i < INDEX_SIZE; ++i) file.index[i] = EMPTY_ENTRY;
+        file.selected_count = file.total_count = static_cast<std::int16_t>(count);
+        return ok ? true : fail_with(services, MSG_INDEX, file.path);
+    };
+    File data(services.files);
+    if (!data.open(file.path, OpenMode::read) || !data.seek_to(file.data_start)) return finish(false);
+    // The tilde that ends the last record is the file's last byte and starts none.
+    const std::int64_t last_start = static_cast<std::int64_t>(file.saved_length) - 1;
+    std::int64_t offset = file.data_start;
+    for (;;) {
+        std::size_t got = 0;
+        if (!data.read_fully(buffer.get(), SCAN_BUFFER_SIZE, got)) return finish(false);
+        if (got == 0) break;
+        const char* chunk = buffer.get();
+        const char* end = chunk + got;
+        for (const char* p = chunk; (p = static_cast<const char*>(std::memchr(p, RECORD_END, end - p)));
+             ++p) {
+            std::int64_t o = offset + (p - chunk);
+            if (o >= last_start) continue;
+            // More records than the index holds: indexing part of them would
+            // let the next save drop the rest.
+            if (count == INDEX_SIZE) return finish(false);
+            file.index[count++] = static_cast<std::int32_t>(o + 1);
+        }
+        offset += static_cast<std::int64_t>(got);
+    }
+    data.close();
+    return finish(true);
+}
+
+bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
+                 const FormDefinition& definition, RecordValues& values) {
+    values.clear();
+    File data(services.files);
+    if (!data.open(file.path, OpenMode::read) || !data.seek_to(offset))
+        return fail_with(services, MSG_READ_RECORD, file.path);
+    for (int i = 0; i < definition.field_count; ++i) {
+        if (!read_line(data, values.slot[static_cast<std::size_t>(i)].data(), FIELD_LINE_MAX))
+            return fail_with(services, MSG_READ_RECORD, file.path);
+    }
+    // As much as a description can hold, so a long one survives being read.
+    std::size_t got = 0;
+    if (!data.read_fully(values.description.data(), DESCRIPTION_SIZE - 1, got))
+        return fail_with(services, MSG_READ_RECORD, file.path);
+    values.description[got] = '\0';
+    if (char* end = static_cast<char*>(std::memchr(values.description.data(), RECORD_END, got)))
+        *end = '\0';
+    data.close();
+    return true;
+}
+
+std::string record_bytes(const FormDefinition& definition, const RecordValues& values) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(definition.field_count) * 16 + 64);
+    for (int i = 0; i < definition.field_count; ++i) {
+        std::string_view value = values.field(i);
+        if (definition.fields[static_cast<std::size_t>(i)].kind() == FieldKind::check_box)
+            out += value_is_checked(value) ? "Yes" : "No";
+        else
+            append_cut(out, value, SLOT_SIZE - 1, true);
+        out += '\n';
+    }
+    append_cut(out, values.description_text(), DESCRIPTION_SIZE - 1, false);
+    out += RECORD_END;
+    return out;
+}
+
+bool append_record(Services& services, InventoryFile& file, int entry,
+                   const FormDefinition& definition, const RecordValues& values) {
+    if (entry < 0 || entry >= INDEX_SIZE) return fail_with(services, MSG_APPEND, file.path);
+    const std::string bytes = record_bytes(definition, values);
+    File data(services.files);
+    std::int64_t end = 0;
+    if (!data.open(file.path, OpenMode::write) || !data.seek_end(end) ||
+        end > INT32_MAX - static_cast<std::int64_t>(bytes.size()))
+        return fail_with(services, MSG_APPEND, file.path);
+    bool written = data.write_all(bytes);
+    if (!written) data.truncate(end);  // no partial record stays behind
+    if (!data.close() && written) {
+        // The copy may not have reached the file; take it off again.
+        File again(services.files);
+        if (again.open(file.path, OpenMode::write)) again.truncate(end);
+        written = false;
+    }
+    if (!written) return fail_with(services, MSG_APPEND, file.path);
+    file.index[entry] = static_cast<std::int32_t>(end);
+    file.record_changed = false;
+    ++file.appended_count;
+    if (file.appended_count % APPEND_WARNING_EVERY == 0)
+        show_message(services.messages, MSG_SAVE_SOON, BoxStyle::information);
+    return true;
+}
+
+std::string temp_path_beside(std::string_view target) {
+    std::string directory = directory_of(target);
+    if (directory.back() != '/') directory += '/';
+    return directory + std::string(TEMP_NAME);
+}
+
+bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
+                     const RecordValues& shown, const std::string& temp_path) {
+    if (file.record_changed && !append_record(services, file, file.current, definition, shown))
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
+
+    File temp(services.files);
+    File source(services.files);
+    auto fail = [&] {
+        // A partial copy is of no use to anyone; the data file is untouched.
+        temp.close();
+        source.close();
+        services.files.remove(temp_path);
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
+    };
+    if (!temp.open(temp_path, OpenMode::create) || !source.open(file.path, OpenMode::read))
+        return fail();
+
+    BufferedWriter out(temp);
+    char line[SAVE_LINE_MAX];
+    auto copy_line = [&] { return read_line(source, line, SAVE_LINE_MAX) && out.put(line) && out.put("\n"); };
+    auto replace_line = [&](const std::string& text) {
+        return read_line(source, line, SAVE_LINE_MAX) && out.put(text) && out.put("\n");
+    };
+    const FormFont& font = definition.font;
+    bool ok = copy_line() && copy_line() && copy_line() &&
+              replace_line(list_layout_line(definition.layout)) &&
+              replace_line(std::to_string(font.height)) && replace_line(std::to_string(font.weight)) &&
+              replace_line(std::to_string(static_cast<unsigned>(font.italic))) &&
+              replace_line(std::string(font.face_name()));
+    for (int i = 0; ok && i < definition.field_count; ++i) {
+        ok = read_line(source, line, SAVE_LINE_MAX);
+        if (!ok) break;
+        if (line[0] == 'P' || line[0] == 'p') {
+            std::string rebuilt(1, line[0]);
+            for (const std::string& choice : definition.fields[static_cast<std::size_t>(i)].choices) {
+                rebuilt += '|';
+                rebuilt += choice;
+            }
+            ok = out.put(rebuilt);
+        } else {
+            ok = out.put(line);
+        }
+        ok = ok && out.put("\n");
+    }
+    ok = ok && out.put(std::string_view(&RECORD_END, 1));
+
+    RecordSource records(source);
+    for (int k = 0; ok && k < INDEX_SIZE; ++k) {
+        std::int32_t entry = file.index[k];
+        if (entry <= EMPTY_ENTRY) break;
+        if (entry == NEW_RECORD) continue;  // never written, so nothing to copy
+        ok = records.copy_record(entry, out);
+    }
+    // On disk before it replaces anything.
+    ok = ok && out.flush() && temp.sync() && temp.close();
+    if (!ok) return fail();
+    source.close();
+    file.appended_count = 0;
+    return true;
+}
+
+bool replace_with_temp(Services& services, const std::string& temp_path, const std::string& target) {
+    // rename replaces the target in one step: at every moment the target is
+    // either the old file or the complete new one.
+    if (services.files.rename(temp_path, target) != IoStatus::ok)
+        return fail_with(services, MSG_RENAME_TEMP, target);
+    // Make the new name itself durable. The rename has happened either way,
+    // so a directory that cannot be synced does not turn the save into a
+    // failure (the caller would go on with offsets of the old file).
+    File directory(services.files);
+    if (directory.open(directory_of(target), OpenMode::directory)) directory.sync();
+    return true;
+}
+
+bool restore_file(Services& services, const InventoryFile& file) {
+    File data(services.files);
+    std::int64_t length = 0;
+    if (!data.open(file.path, OpenMode::write) || !data.size(length))
+        return fail_with(services, MSG_RESTORE, file.path);
+    // Only ever cut: a file shorter than its saved length is not padded out.
+    if (length > file.saved_length && !data.truncate(file.saved_length))
+        return fail_with(services, MSG_RESTORE, file.path);
+    if (!data.close()) return fail_with(services, MSG_RESTORE, file.path);
+    return true;
+}
+
+}  // namespace belvane

@@ -1,0 +1,302 @@
+#include "store/file_operations.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "resources/resources.h"
+
+namespace belvane {
+
+namespace {
+
+std::string string_entry(int number) { return std::string(resources::string_text(number)); }
+
+bool same_text_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The extension test of the file dialogs: the letters after the last "."
+// of the name, compared as the desktop's dialogs do, without regard to case.
+bool has_default_extension(std::string_view title) {
+    std::size_t dot = title.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    return same_text_ignoring_case(title.substr(dot + 1), default_extension());
+}
+
+bool is_untitled(std::string_view title) { return title == string_entry(resources::STR_UNTITLED_NAME); }
+
+// The hourglass for the length of an operation, whichever way it ends.
+class WaitCursor {
+public:
+    explicit WaitCursor(FormWindow& window) : window_(window) { window_.set_wait_cursor(true); }
+    ~WaitCursor() { window_.set_wait_cursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    FormWindow& window_;
+};
+
+// The record at `entry` of the index, or an empty one where the file holds
+// none, so a file without records opens on an empty form.
+bool read_entry(FileSession& s, int entry) {
+    std::int32_t offset = s.file.index[entry];
+    if (offset <= NEW_RECORD) {
+        s.values.clear();
+        for (int i = 0; i < s.definition.field_count; ++i) {
+            FieldKind k = s.definition.fields[i].kind();
+            if (k == FieldKind::amount) s.values.set_field(i, "0.00");
+            if (k == FieldKind::date) s.values.set_field(i, "00/00/00");
+        }
+        return true;
+    }
+    return read_record(s.services, s.file, offset, s.definition, s.values);
+}
+
+// Loads and indexes the file at file.path and shows entry current: the end
+// that Save and Save As share. False when a step failed.
+bool reload(FileSession& s) {
+    if (!load_form(s)) return false;
+    if (!build_index(s.services, s.file)) {
+        s.file.file_changed = false;
+        close_form(s);
+        return false;
+    }
+    if (s.file.current >= s.file.selected_count) s.file.current = 0;
+    return read_entry(s, s.file.current);
+}
+
+}  // namespace
+
+std::string program_name() { return string_entry(resources::STR_PROGRAM_NAME); }
+std::string default_extension() { return string_entry(resources::STR_DEFAULT_EXTENSION); }
+
+// String 2 ends in its separator; every occurrence of it splits the text.
+std::string filter_description() {
+    std::string f = string_entry(resources::STR_FILE_FILTER);
+    if (f.empty()) return {};
+    return f.substr(0, f.find(f.back()));
+}
+
+std::string filter_pattern() {
+    std::string f = string_entry(resources::STR_FILE_FILTER);
+    if (f.empty()) return {};
+    std::size_t first = f.find(f.back());
+    std::size_t second = f.find(f.back(), first + 1);
+    return f.substr(first + 1, second - first - 1);
+}
+
+void set_window_title(FileSession& s, std::string title) {
+    s.window_title = std::move(title);
+    s.window.set_title(s.window_title);
+}
+
+std::string file_window_title(const FileSession& s) { return program_name() + " - " + s.file.title; }
+
+void mark_changed(FileSession& s, bool on) {
+    const bool starred = !s.window_title.empty() && s.window_title.back() == '*';
+    if (on) {
+        s.file.record_changed = true;
+        if (!starred) {
+            set_window_title(s, s.window_title + "*");
+            s.file.file_changed = true;
+        }
+    } else {
+        s.file.record_changed = false;
+        if (starred) {
+            std::string t = s.window_title;
+            t.pop_back();
+            set_window_title(s, std::move(t));
+            s.file.file_changed = false;
+        }
+    }
+}
+
+bool write_record(FileSession& s) {
+    if (!s.file.record_changed) return true;
+    s.window.read_form(s.values);
+    return append_record(s.services, s.file, s.file.current, s.definition, s.values);
+}
+
+bool load_form(FileSession& s) {
+    s.window.build_form();
+    if (!load_form_definition(s.services, s.file, s.definition)) return false;
+    s.window.fill_form(s.definition);
+    s.file.appended_count = 0;
+    return true;
+}
+
+bool close_form(FileSession& s) {
+    if (s.window.form_exists()) s.window.focus_first_field();
+    s.close_ok = true;
+    if (s.file.file_changed) {
+        Button answer = show_message(s.services.messages, MSG_SAVE_CHANGES, BoxStyle::question);
+        if (answer == Button::yes) {
+            if (s.window.check_record()) {
+                // A save that fails keeps the file open and changed, so the
+                // user can try again or save it elsewhere.
+                if (!write_record(s) || !save_file(s)) s.close_ok = false;
+            } else {
+                show_message(s.services.messages, MSG_SAVE_ABORTED, BoxStyle::error);
+                s.close_ok = false;
+            }
+        } else {
+            restore_file(s.services, s.file);
+        }
+    }
+    if (!s.close_ok) return false;
+    s.file.file_changed = false;
+    s.window.take_down_form();
+    return true;
+}
+
+bool close_file(FileSession& s) {
+    close_form(s);
+    if (!s.close_ok) return false;
+    set_window_title(s, program_name());
+    s.file.current = 0;
+    s.file.selected_count = 0;
+    s.file.total_count = 0;
+    s.file.record_changed = false;
+    s.file.index.clear();
+    s.window.redraw_pad();
+    s.window.enable_menus(false, false, false);
+    return true;
+}
+
+bool new_file(FileSession& s) {
+    if (s.window.form_exists()) {
+        if (show_message(s.services.messages, MSG_CLOSE_FOR_NEW, BoxStyle::question) != Button::yes)
+            return false;
+        if (!close_file(s)) return false;
+    }
+    if (!create_file(s.services, s.file)) return false;
+    if (!load_form(s)) return false;
+    set_window_title(s, file_window_title(s));
+    s.file.index.clear();
+    s.file.current = 0;
+    s.file.selected_count = 0;
+    s.file.total_count = 0;
+    s.file.record_changed = false;
+    s.window.add_record();
+    s.window.enable_menus(true, true, true);
+    s.file.current = 0;
+    s.file.selected_count = 1;
+    s.window.show_counters(1, 1, s.file.total_count);
+    return true;
+}
+
+bool open_file(FileSession& s) {
+    if (s.window.form_exists()) {
+        if (show_message(s.services.messages, MSG_CLOSE_FOR_OPEN, BoxStyle::question) != Button::yes)
+            return false;
+        if (!close_file(s)) return false;
+    }
+    s.file.record_changed = false;
+    s.file.file_changed = false;
+
+    std::optional<ChosenFile> chosen = s.dialogs.choose_file_to_open(
+        filter_description(), filter_pattern(), default_extension());
+    if (!chosen) return false;
+    if (!has_default_extension(chosen->title)) {
+        show_message(s.services.messages, MSG_WRONG_EXTENSION, BoxStyle::information);
+        return false;
+    }
+    if (!check_file(s.services, chosen->path)) {
+        show_message(s.services.messages, MSG_NOT_A_DATA_FILE, BoxStyle::information);
+        return false;
+    }
+    if (is_untitled(chosen->title)) {
+        show_message(s.services.messages, MSG_UNTITLED_CHOSEN, BoxStyle::information);
+        return false;
+    }
+
+    WaitCursor wait(s.window);
+    s.file.path = chosen->path;
+    s.file.title = chosen->title;
+    if (!load_form(s)) return false;
+    if (!build_index(s.services, s.file)) {
+        s.file.file_changed = false;
+        close_form(s);
+        return false;
+    }
+    const bool has_records = s.file.index[0] > 0;
+    s.window.enable_menus(true, has_records, true);
+    set_window_title(s, file_window_title(s));
+    s.file.current = 0;
+    s.window.show_counters(1, s.file.selected_count, s.file.total_count);
+    s.window.redraw_pad();
+    if (!read_entry(s, 0)) return false;
+    s.window.show_record(s.values);
+    return true;
+}
+
+bool save_file(FileSession& s) {
+    if (s.file.index[s.file.current] == NEW_RECORD) s.file.record_changed = true;
+    if (is_untitled(s.file.title)) return save_file_as(s);
+
+    WaitCursor wait(s.window);
+    s.window.read_form(s.values);
+    s.window.read_pick_lists(s.definition);
+    const std::string temp = temp_path_beside(s.file.path);
+    if (!compact_to_temp(s.services, s.file, s.definition, s.values, temp)) return false;
+    if (!replace_with_temp(s.services, temp, s.file.path)) return false;
+    mark_changed(s, false);
+    close_form(s);
+    if (!reload(s)) return false;
+    s.window.show_counters(s.file.current + 1, s.file.selected_count, s.file.total_count);
+    s.window.enable_menus(true, s.file.index[0] > 0, true);
+    s.window.redraw_pad();
+    s.window.show_record(s.values);
+    return true;
+}
+
+bool save_file_as(FileSession& s) {
+    std::optional<ChosenFile> chosen;
+    for (;;) {
+        s.close_ok = false;
+        chosen = s.dialogs.choose_file_to_save(filter_description(), filter_pattern(),
+                                               default_extension());
+        if (!chosen) return false;
+        if (!is_untitled(chosen->title)) break;
+        show_message(s.services.messages, MSG_UNTITLED_CHOSEN, BoxStyle::information);
+    }
+    if (!has_default_extension(chosen->title)) {
+        show_message(s.services.messages, MSG_WRONG_EXTENSION, BoxStyle::information);
+        return false;
+    }
+
+    WaitCursor wait(s.window);
+    s.window.read_form(s.values);
+    s.window.read_pick_lists(s.definition);
+    const std::string temp = temp_path_beside(chosen->path);
+    if (!compact_to_temp(s.services, s.file, s.definition, s.values, temp)) return false;
+    if (!replace_with_temp(s.services, temp, chosen->path)) return false;
+    mark_changed(s, false);
+    if (!restore_file(s.services, s.file)) return false;
+    close_form(s);
+    s.close_ok = false;
+
+    // The untitled work file is kept under a name the dialogs do not list.
+    if (is_untitled(s.file.title) && chosen->path != s.file.path) {
+        std::string kept = s.file.path.substr(0, s.file.path.size() - 1);
+        s.services.files.remove(kept);
+        s.services.files.rename(s.file.path, kept);
+    }
+    s.file.path = chosen->path;
+    s.file.title = chosen->title;
+    if (!reload(s)) return false;
+    s.window.show_record(s.values);
+    set_window_title(s, file_window_title(s));
+    s.close_ok = true;
+    s.window.show_counters(s.file.current + 1, s.file.selected_count, s.file.total_count);
+    s.window.enable_menus(true, s.file.index[0] > 0, true);
+    s.window.redraw_pad();
+    return true;
+}
+
+}  // namespace belvane
