@@ -1,0 +1,102 @@
+#include "select/read_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace belvane {
+
+ReadCache::Reader* ReadCache::reader_of(Handle handle) {
+    auto it = readers_.find(handle);
+    return it == readers_.end() ? nullptr : &it->second;
+}
+
+IoStatus ReadCache::open(const std::string& path, OpenMode mode, Handle& handle) {
+    const IoStatus status = inner_.open(path, mode, handle);
+    if (status == IoStatus::ok && mode == OpenMode::read) readers_[handle] = Reader{};
+    return status;
+}
+
+IoStatus ReadCache::close(Handle handle) {
+    readers_.erase(handle);
+    return inner_.close(handle);
+}
+
+IoStatus ReadCache::block(Handle handle, Reader& reader, std::int64_t number,
+                          const Block*& found) {
+    if (auto it = reader.blocks.find(number); it != reader.blocks.end()) {
+        found = &it->second;
+        return IoStatus::ok;
+    }
+    if (reader.blocks.size() >= MAX_BLOCKS) reader.blocks.clear();
+    std::int64_t at = 0;
+    const std::int64_t start = number * static_cast<std::int64_t>(BLOCK_SIZE);
+    if (IoStatus s = inner_.seek(handle, start, Whence::begin, at); s != IoStatus::ok) return s;
+    Block fresh;
+    fresh.bytes.resize(BLOCK_SIZE);
+    std::size_t filled = 0;
+    while (filled < BLOCK_SIZE) {
+        std::size_t got = 0;
+        IoStatus s = inner_.read(handle, fresh.bytes.data() + filled, BLOCK_SIZE - filled, got);
+        if (s != IoStatus::ok) return s;
+        if (got == 0) break;
+        filled += got;
+    }
+    fresh.bytes.resize(filled);
+    found = &reader.blocks.emplace(number, std::move(fresh)).first->second;
+    return IoStatus::ok;
+}
+
+IoStatus ReadCache::read(Handle handle, char* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    Reader* reader = reader_of(handle);
+    if (!reader) return inner_.read(handle, buffer, count, got);
+    while (got < count) {
+        const std::int64_t number = reader->position / static_cast<std::int64_t>(BLOCK_SIZE);
+        const std::size_t within =
+            static_cast<std::size_t>(reader->position % static_cast<std::int64_t>(BLOCK_SIZE));
+        const Block* found = nullptr;
+        if (IoStatus s = block(handle, *reader, number, found); s != IoStatus::ok) return s;
+        if (within >= found->bytes.size()) break;  // the end of the file
+        const std::size_t take = std::min(count - got, found->bytes.size() - within);
+        std::memcpy(buffer + got, found->bytes.data() + within, take);
+        got += take;
+        reader->position += static_cast<std::int64_t>(take);
+        if (found->bytes.size() < BLOCK_SIZE) break;  // a short block is the last
+    }
+    return IoStatus::ok;
+}
+
+IoStatus ReadCache::seek(Handle handle, std::int64_t offset, Whence whence,
+                         std::int64_t& position) {
+    Reader* reader = reader_of(handle);
+    if (!reader) return inner_.seek(handle, offset, whence, position);
+    std::int64_t base = 0;
+    if (whence == Whence::current) {
+        base = reader->position;
+    } else if (whence == Whence::end) {
+        if (IoStatus s = inner_.size(handle, base); s != IoStatus::ok) return s;
+    }
+    if (base + offset < 0) return IoStatus::error;
+    reader->position = base + offset;
+    position = reader->position;
+    return IoStatus::ok;
+}
+
+IoStatus ReadCache::write(Handle handle, const char* data, std::size_t count,
+                          std::size_t& written) {
+    return inner_.write(handle, data, count, written);
+}
+IoStatus ReadCache::truncate(Handle handle, std::int64_t length) {
+    return inner_.truncate(handle, length);
+}
+IoStatus ReadCache::sync(Handle handle) { return inner_.sync(handle); }
+IoStatus ReadCache::size(Handle handle, std::int64_t& size) { return inner_.size(handle, size); }
+IoStatus ReadCache::rename(const std::string& from, const std::string& to) {
+    return inner_.rename(from, to);
+}
+IoStatus ReadCache::remove(const std::string& path) { return inner_.remove(path); }
+IoStatus ReadCache::current_directory(std::string& path) {
+    return inner_.current_directory(path);
+}
+
+}  // namespace belvane

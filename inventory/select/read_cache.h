@@ -1,0 +1,61 @@
+// A FileSystem that keeps what it reads, for the passes of selection and
+// sorting that position the data file at every record in turn and read it a
+// line at a time.
+//
+// Files opened for reading are read from the files below in large aligned
+// blocks, and later seeks and reads inside a block are served from memory;
+// every other call is passed straight on. The data file does not change
+// while a pass runs (nothing else is done meanwhile), so what a pass reads is
+// what the files below hold. Read failures still show at the record whose
+// bytes were being read, since a block is fetched only when first needed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "store/file_system.h"
+
+namespace belvane {
+
+class ReadCache final : public FileSystem {
+public:
+    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+    // Blocks kept per open file; past that the cache starts afresh.
+    static constexpr std::size_t MAX_BLOCKS = 256;
+
+    explicit ReadCache(FileSystem& inner) : inner_(inner) {}
+
+    IoStatus open(const std::string& path, OpenMode mode, Handle& handle) override;
+    IoStatus close(Handle handle) override;
+    IoStatus read(Handle handle, char* buffer, std::size_t count, std::size_t& got) override;
+    IoStatus write(Handle handle, const char* data, std::size_t count,
+                   std::size_t& written) override;
+    IoStatus seek(Handle handle, std::int64_t offset, Whence whence,
+                  std::int64_t& position) override;
+    IoStatus truncate(Handle handle, std::int64_t length) override;
+    IoStatus sync(Handle handle) override;
+    IoStatus size(Handle handle, std::int64_t& size) override;
+    IoStatus rename(const std::string& from, const std::string& to) override;
+    IoStatus remove(const std::string& path) override;
+    IoStatus current_directory(std::string& path) override;
+
+private:
+    struct Block {
+        std::vector<char> bytes;   // shorter than BLOCK_SIZE only at the end of the file
+    };
+    struct Reader {
+        std::int64_t position = 0;
+        std::map<std::int64_t, Block> blocks;  // by block number
+    };
+
+    Reader* reader_of(Handle handle);
+    // The block holding `number`, read from the files below when missing.
+    IoStatus block(Handle handle, Reader& reader, std::int64_t number, const Block*& found);
+
+    FileSystem& inner_;
+    std::map<Handle, Reader> readers_;
+};
+
+}  // namespace belvane

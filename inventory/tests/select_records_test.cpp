@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "select/selection.h"
+#include "select_fixture.h"
+
+namespace belvane {
+namespace {
+
+using testing::BOUGHT;
+using testing::CATEGORY;
+using testing::ITEM;
+using testing::PRICE;
+using testing::YEAR;
+
+class Selection : public testing::DataFileFixture {
+protected:
+    SelectionOutcome select(SelectionSource source, ResultMode mode, int field, RecordTest test) {
+        return run_selection(services, file, definition, SelectionRequest{source, mode, field, test},
+                             {});
+    }
+    SelectionOutcome select_range(int field, std::string lower, std::string upper) {
+        return select(SelectionSource::whole_file, ResultMode::replace, field,
+                      RangeTest{std::move(lower), std::move(upper)});
+    }
+};
+
+TEST_F(Selection, EmptyKeyKeepsTheSelectionAndShowsItsLastRecord) {
+    add_values(ITEM, {"a", "b", "c", "d", "e"});
+    write({3, 1, 4, 0, 2}, 3);
+    EXPECT_EQ(select(SelectionSource::current_selection, ResultMode::replace, ITEM,
+                     KeyValueTest{"", false}),
+              SelectionOutcome::selected);
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 0, 2}));
+    EXPECT_EQ(file.selected_count, 3);
+    EXPECT_EQ(file.current, 2);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(Selection, RemovingEveryRecordIsRefusedAndLeavesTheIndexAsItWas) {
+    add_values(ITEM, {"Lamp", "lamp shade", "Table", "LAMP"});
+    write({3, 0, 1, 2}, 3);
+    file.current = 2;
+    EXPECT_EQ(select(SelectionSource::current_selection, ResultMode::remove, ITEM,
+                     KeyValueTest{"lamp", false}),
+              SelectionOutcome::refused);
+    EXPECT_EQ(messages.numbers(), (std::vector<int>{MSG_EMPTY_SELECTION}));
+    EXPECT_EQ(messages.shown()[0].style, BoxStyle::information);
+    EXPECT_EQ(order(), (std::vector<int>{3, 0, 1, 2}));
+    EXPECT_EQ(file.selected_count, 3);
+    EXPECT_EQ(file.current, 0);
+}
+
+TEST_F(Selection, RemoveKeepsTheFailingRecordsInOrder) {
+    add_values(ITEM, {"Lamp", "Chair", "lamp", "Desk", "Bed"});
+    write({4, 0, 1, 2, 3}, 4);
+    select(SelectionSource::current_selection, ResultMode::remove, ITEM, KeyValueTest{"LAMP", false});
+    EXPECT_EQ(selection(), (std::vector<int>{4, 1}));
+    EXPECT_EQ(order(), (std::vector<int>{4, 1, 0, 2, 3}));
+    EXPECT_EQ(file.current, 1);
+}
+
+TEST_F(Selection, AddPutsPassingRecordsBehindTheFormerSelection) {
+    add_values(ITEM, {"x1", "keep a", "x2", "keep b", "x3", "keep c", "x4"});
+    write({6, 0, 1, 2, 3, 4, 5}, 2);
+    EXPECT_EQ(select(SelectionSource::whole_file, ResultMode::add, ITEM,
+                     KeyValueTest{"keep", true}),
+              SelectionOutcome::selected);
+    EXPECT_EQ(order(), (std::vector<int>{6, 0, 1, 3, 5, 2, 4}));
+    EXPECT_EQ(file.selected_count, 5);
+    EXPECT_EQ(file.current, 4);
+}
+
+TEST_F(Selection, AddWithNothingPassingKeepsTheSelectionWithoutAMessage) {
+    add_values(ITEM, {"a", "b", "c"});
+    write({2, 0, 1}, 2);
+    EXPECT_EQ(select(SelectionSource::whole_file, ResultMode::add, ITEM, KeyValueTest{"zz", false}),
+              SelectionOutcome::selected);
+    EXPECT_EQ(order(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(file.selected_count, 2);
+    EXPECT_EQ(file.current, 1);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(Selection, WholeFileReplaceJudgesEveryRecord) {
+    add_values(CATEGORY, {"Books", "China", "books", "Clocks"});
+    write({0, 1, 2, 3}, 1);
+    select(SelectionSource::whole_file, ResultMode::replace, CATEGORY, KeyValueTest{"Books", true});
+    EXPECT_EQ(selection(), (std::vector<int>{0}));
+    select(SelectionSource::whole_file, ResultMode::replace, CATEGORY, KeyValueTest{"Books", false});
+    EXPECT_EQ(selection(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(order(), (std::vector<int>{0, 2, 1, 3}));
+}
+
+TEST_F(Selection, DescriptionIsSearchedUpToItsFirstLineBreak) {
+    add({{ITEM, "a"}}, "old brass clock\r\nbought in Paris");
+    add({{ITEM, "b"}}, "Paris");
+    add({{ITEM, "c"}}, "");
+    write();
+    select(SelectionSource::whole_file, ResultMode::replace, DESCRIPTION_FIELD,
+           KeyValueTest{"paris", false});
+    EXPECT_EQ(selection(), (std::vector<int>{1}));
+    select(SelectionSource::whole_file, ResultMode::replace, DESCRIPTION_FIELD,
+           KeyValueTest{"clock", false});
+    EXPECT_EQ(selection(), (std::vector<int>{0}));
+}
+
+struct RangeCase {
+    const char* name;
+    int field;
+    std::vector<std::string> values;
+    std::string lower, upper;
+    std::vector<int> selected;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class Ranges : public Selection, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(Ranges, SelectTheRecordsWithinTheBounds) {
+    const RangeCase& c = GetParam();
+    add_values(c.field, c.values);
+    write();
+    const SelectionOutcome outcome = select_range(c.field, c.lower, c.upper);
+    if (c.selected.empty()) {
+        EXPECT_EQ(outcome, SelectionOutcome::refused);
+        EXPECT_EQ(messages.numbers(), (std::vector<int>{MSG_EMPTY_SELECTION}));
+    } else {
+        EXPECT_EQ(selection(), c.selected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, Ranges,
+    ::testing::Values(
+        RangeCase{"AmountsAround999And1000", PRICE, {"999.00", "1,000.01", "1,000.00", "998.99", "0.00"},
+                  "999", "1,000.00", {0, 2}},
+        RangeCase{"AmountUpperOnly", PRICE, {"12.00", "0.00", "1,234.50", "100.00"}, "", "100", {0, 1, 3}},
+        RangeCase{"AmountLowerOnly", PRICE, {"12.00", "0.00", "1,234.50"}, "$12", "", {0, 2}},
+        RangeCase{"AmountsAsTypedBecomeKeys", PRICE, {"5.00", "50.00", "500.00"}, "6", "499.999", {1, 2}},
+        RangeCase{"DateUpperOnlyTakesTheEmptyDate", BOUGHT, {"", "01/01/95", "12/31/95", "06/15/94"},
+                  "", "6/30/95", {0, 1, 3}},
+        RangeCase{"DateLowerOnlyRefusesTheEmptyDate", BOUGHT, {"", "01/01/95", "00/00/00"}, "1/1/95", "",
+                  {1}},
+        RangeCase{"TwoDigitYearsCompare", BOUGHT, {"01/01/05", "01/01/95", "03/02/99"}, "1/1/95", "",
+                  {1, 2}},
+        RangeCase{"BothDateBounds", BOUGHT, {"05/03/95", "05/04/95", "05/02/95", "06/01/95"}, "5/3/95",
+                  "5-31-95", {0, 1}},
+        RangeCase{"NoBoundSelectsNothing", BOUGHT, {"01/01/95", ""}, "", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Selection, CheckMarkGoesByTheFirstLetter) {
+    definition.fields[YEAR].letter = 'b';
+    add_values(YEAR, {"Yes", "No", "yes", "", "Y", "maybe"});
+    write();
+    select(SelectionSource::whole_file, ResultMode::replace, YEAR, CheckMarkTest{true});
+    EXPECT_EQ(selection(), (std::vector<int>{0, 2, 4}));
+    select(SelectionSource::whole_file, ResultMode::replace, YEAR, CheckMarkTest{false});
+    EXPECT_EQ(selection(), (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(Selection, AFileThatCannotBeOpenedChangesNothing) {
+    add_values(ITEM, {"a", "b"});
+    write({1, 0}, 1);
+    file.path += ".missing";
+    EXPECT_EQ(select(SelectionSource::whole_file, ResultMode::replace, ITEM, KeyValueTest{"a", false}),
+              SelectionOutcome::not_opened);
+    EXPECT_EQ(messages.numbers(), (std::vector<int>{MSG_LOAD_FILE}));
+    EXPECT_NE(messages.shown()[0].text.find(file.path), std::string::npos);
+    EXPECT_EQ(order(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(file.selected_count, 1);
+}
+
+// Record 2 stands 70 KB further on, past superseded copies, so reading it
+// needs a second read from the disk, which is made to fail.
+TEST_F(Selection, AnUnreadableRecordEndsThePassWithWhatWasReached) {
+    add_values(ITEM, {"lamp", "chair"});
+    pad(70000);
+    add_values(ITEM, {"lamp", "lamp"});
+    write({0, 1, 2, 3});
+    faulty.fail(FileOp::read, 2);
+    EXPECT_EQ(select(SelectionSource::whole_file, ResultMode::replace, ITEM, KeyValueTest{"lamp", false}),
+              SelectionOutcome::selected);
+    EXPECT_EQ(messages.numbers(), (std::vector<int>{MSG_READ_RECORD}));
+    EXPECT_EQ(messages.shown()[0].style, BoxStyle::error);
+    // Kept so far, then the two not judged in their order, then the one dropped.
+    EXPECT_EQ(order(), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(file.selected_count, 1);
+    EXPECT_EQ(file.current, 0);
+}
+
+TEST_F(Selection, SelectAllKeepsTheFormerSelectionInFront) {
+    add_values(ITEM, {"a", "b", "c", "d"});
+    write({2, 0, 3, 1}, 2);
+    file.current = 1;
+    messages.answer(Button::no);
+    EXPECT_FALSE(select_all(services, file));
+    EXPECT_EQ(file.selected_count, 2);
+    EXPECT_EQ(file.current, 1);
+    messages.answer(Button::yes);
+    EXPECT_TRUE(select_all(services, file));
+    EXPECT_EQ(messages.numbers(), (std::vector<int>{MSG_SELECT_ALL, MSG_SELECT_ALL}));
+    EXPECT_EQ(messages.shown()[1].style, BoxStyle::question);
+    EXPECT_EQ(order(), (std::vector<int>{2, 0, 3, 1}));
+    EXPECT_EQ(file.selected_count, 4);
+    EXPECT_EQ(file.current, 0);
+}
+
+}  // namespace
+}  // namespace belvane
