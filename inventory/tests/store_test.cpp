@@ -1,0 +1,506 @@
+// The data file primitives: format, index, appends, saving, restoring, and
+// what each leaves behind when a file operation fails.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <unistd.h>
+
+#include "store_fixture.h"
+
+namespace belvane::test_support {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string HEADER = new_file_bytes();
+// A saved header writes each layout number followed by a blank.
+const std::string SAVED_HEADER = [] {
+    std::string h = HEADER;
+    return h.replace(h.find("2 3 4 10 9\n"), 11, "2 3 4 10 9 \n");
+}();
+
+TEST(NewFileBytes, AreTheDefinitionLinesEndedByLfThenTheTilde) {
+    EXPECT_EQ(HEADER.substr(0, 34), "QT_Belvane\n1\n0\n2 3 4 10 9\n-13\n700\n");
+    EXPECT_EQ(HEADER.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(HEADER.begin(), HEADER.end(), '\n'), resources::RECORD_LINE_COUNT);
+    EXPECT_TRUE(HEADER.ends_with("\nP|Homeowner's Policy\n~"));
+}
+
+class Store : public StoreTest {};
+
+TEST_F(Store, CreateFileWritesUntitledInTheCurrentDirectoryWithNoRecords) {
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    write_bytes(path_of("UNTITLED.BVN"), "an older file that is replaced");
+    ASSERT_TRUE(create_file(services, file));
+    EXPECT_EQ(file.title, "UNTITLED.BVN");
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(file.path, std::string(cwd) + "/UNTITLED.BVN");
+    EXPECT_EQ(read_bytes(file.path), HEADER);
+    ASSERT_TRUE(load_form_definition(services, file, definition));
+    ASSERT_TRUE(build_index(services, file));
+    EXPECT_EQ(file.total_count, 0);
+    EXPECT_EQ(file.selected_count, 0);
+    EXPECT_EQ(file.index[0], 0);
+    EXPECT_EQ(file.data_start, static_cast<std::int32_t>(HEADER.size() - 1));
+    EXPECT_EQ(file.saved_length, static_cast<std::int32_t>(HEADER.size()));
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+}
+
+TEST_F(Store, ThreeRecordsGiveThreeEntriesTheFirstRightAfterTheHeader) {
+    std::string a = record({"Books", "Den", "Atlas"}), b = record({"", "", "Lamp"}),
+                c = record({"China", "", ""}, "two\r\nlines");
+    ASSERT_TRUE(open_bytes(HEADER + a + b + c));
+    EXPECT_EQ(file.total_count, 3);
+    EXPECT_EQ(file.selected_count, 3);
+    EXPECT_EQ(file.index[0], file.data_start + 1);
+    EXPECT_EQ(file.index[1], file.index[0] + static_cast<std::int32_t>(a.size()));
+    EXPECT_EQ(file.index[2], file.index[1] + static_cast<std::int32_t>(b.size()));
+    EXPECT_EQ(file.index[3], 0);
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[2], definition, v));
+    EXPECT_EQ(v.field(0), "China");
+    EXPECT_EQ(v.field(16), "");
+    EXPECT_EQ(v.description_text(), "two\r\nlines");
+}
+
+TEST_F(Store, CrLfLinesReadLikeLfLines) {
+    auto crlf = [](std::string text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    std::string rec = record({"Books", "Den", "Atlas", "Acme"}, "note");
+    ASSERT_TRUE(open_bytes(HEADER + rec, "LF.BVN"));
+    FormDefinition lf = definition;
+    RecordValues lf_values;
+    ASSERT_TRUE(read_record(services, file, file.index[0], definition, lf_values));
+
+    ASSERT_TRUE(open_bytes(crlf(HEADER) + crlf(rec), "CRLF.BVN"));
+    EXPECT_EQ(file.total_count, 1);
+    EXPECT_EQ(definition.layout.entry, lf.layout.entry);
+    EXPECT_EQ(definition.font.face_name(), "Arial");
+    for (int i = 0; i < definition.field_count; ++i)
+        EXPECT_EQ(definition.fields[i].choices, lf.fields[i].choices) << "field " << i;
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[0], definition, v));
+    for (int i = 0; i < definition.field_count; ++i) EXPECT_EQ(v.field(i), lf_values.field(i));
+}
+
+TEST_F(Store, ReadLineEndsAtAnyControlByteAndSkipsOneLineEnd) {
+    struct Case {
+        std::string bytes;
+        int maximum;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ab\r\ncd\ne", 60, {"ab", "cd", "e", ""}},
+        {"ab\rcd", 60, {"ab", "cd"}},                // a lone CR ends the line
+        {"a\tb\n", 60, {"a", "b"}},                 // so does a tab
+        {"\r\n\r\nx", 60, {"", "", "x"}},           // empty lines stay lines
+        {"abcdef\n", 4, {"abc", "ef", ""}},         // a line past the limit loses a byte
+        {"\xe9t\xe9\n\xfc", 60, {"\xe9t\xe9", "\xfc"}},
+        {"", 60, {"", ""}},                         // the end gives empty lines
+    };
+    for (const Case& c : cases) {
+        write_bytes(path_of("lines"), c.bytes);
+        File f(files);
+        ASSERT_TRUE(f.open(path_of("lines"), OpenMode::read));
+        for (const std::string& want : c.lines) {
+            char buffer[60];
+            ASSERT_TRUE(read_line(f, buffer, c.maximum));
+            EXPECT_EQ(buffer, want) << "in " << ::testing::PrintToString(c.bytes);
+        }
+    }
+}
+
+TEST_F(Store, CheckFileTestsSignatureAndVersion) {
+    struct Case {
+        const char* bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"QT_Belvane\n1\n0\n", true},
+        {"QT_Belvane\n0\n0\n", true},
+        {"QT_Belvane\r\n1\r\n0\r\n", true},
+        {"QT_Belvane\n2\n0\n", false},
+        {"QT_Belvane\n10\n0\n", false},
+        {"QT_Belvanes\n1\n0\n", false},
+        {"Some other text\n1\n0\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        write_bytes(path_of("x.BVN"), c.bytes);
+        EXPECT_EQ(check_file(services, path_of("x.BVN")), c.accepted) << c.bytes;
+    }
+    EXPECT_FALSE(check_file(services, path_of("missing.BVN")));
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+}
+
+TEST_F(Store, CheckBoxValuesBeginningWithYAreChecked) {
+    ASSERT_TRUE(open_bytes(HEADER));
+    definition.fields[7].letter = 'b';
+    for (auto [stored, written] : {std::pair{"yes", "Yes"}, {"Y", "Yes"}, {"yonder", "Yes"},
+                                   {"No", "No"}, {"", "No"}, {" yes", "No"}, {"true", "No"}}) {
+        RecordValues v = values({"Books"});
+        v.set_field(7, stored);
+        std::istringstream lines(record_bytes(definition, v));
+        std::string line;
+        for (int i = 0; i <= 7; ++i) std::getline(lines, line);
+        EXPECT_EQ(line, written) << stored;
+    }
+}
+
+TEST_F(Store, AppendPointsTheEntryAtTheNewCopyAndReadsBack) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    file.record_changed = true;
+    RecordValues v = values({"Books", "D\xe9n", "\xc9tag\xe8re", "", "", "", "", "", "", "1,200.00"},
+                            "line one\r\nline two\r\n");
+    std::int64_t before = file.saved_length;
+    ASSERT_TRUE(append_record(services, file, 0, definition, v));
+    EXPECT_EQ(file.index[0], before);
+    EXPECT_FALSE(file.record_changed);
+    EXPECT_EQ(file.appended_count, 1);
+    RecordValues back;
+    ASSERT_TRUE(read_record(services, file, file.index[0], definition, back));
+    EXPECT_EQ(back.slot, v.slot);
+    EXPECT_EQ(back.description_text(), "line one\r\nline two\r\n");
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+}
+
+TEST_F(Store, EveryTwentiethAppendAsksForASaveAndASaveStartsTheCount) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    RecordValues v = values({"Books"});
+    for (int i = 1; i <= 40; ++i) {
+        ASSERT_TRUE(append_record(services, file, 0, definition, v));
+        EXPECT_EQ(messages.numbers().size(), static_cast<std::size_t>(i / 20)) << "append " << i;
+    }
+    EXPECT_THAT(messages.numbers(), ElementsAre(34, 34));
+    EXPECT_EQ(messages.shown()[0].style, BoxStyle::information);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(file.appended_count, 0);
+    ASSERT_TRUE(open_bytes(read_bytes(file.path)));
+    for (int i = 1; i <= 19; ++i) ASSERT_TRUE(append_record(services, file, 0, definition, v));
+    EXPECT_EQ(messages.numbers().size(), 2u);
+}
+
+TEST_F(Store, CloseWithoutSaveRestoresTheExactBytes) {
+    std::string original = HEADER + record({"Books", "Den", "Atlas"}) + record({"", "", "Lamp"});
+    ASSERT_TRUE(open_bytes(original));
+    for (const char* name : {"Atlas 2", "Atlas 3", "Atlas 4"})
+        ASSERT_TRUE(append_record(services, file, 0, definition, values({"Books", "Den", name})));
+    EXPECT_GT(read_bytes(file.path).size(), original.size());
+    ASSERT_TRUE(restore_file(services, file));
+    EXPECT_EQ(read_bytes(file.path), original);
+}
+
+TEST_F(Store, SaveWritesOnlyTheIndexedRecordsInIndexOrder) {
+    std::string a = record({"Books", "", "A"}), b = record({"", "", "B"}),
+                c = record({"", "", "C"}, "multi\r\nline");
+    ASSERT_TRUE(open_bytes(HEADER + a + b + c));
+    // Change B, add D, delete A, and put C first.
+    ASSERT_TRUE(append_record(services, file, 1, definition, values({"", "", "B2"})));
+    file.index[0] = file.index[2];
+    file.index[2] = 0;
+    file.index[2] = NEW_RECORD;
+    file.current = 2;
+    file.record_changed = true;
+    shown = values({"", "", "D"});
+    file.total_count = file.selected_count = 3;
+    definition.fields[6].add_choice("Beige");
+    ASSERT_TRUE(save());
+    EXPECT_FALSE(file_exists(temp_path_beside(file.path)));
+
+    std::string saved = read_bytes(file.path);
+    std::string header = saved.substr(0, saved.find('~') + 1);
+    EXPECT_NE(header.find("\n2 3 4 10 9 \n-13\n700\n0\nArial\n"), std::string::npos);
+    EXPECT_NE(header.find("\nP|Beige|Black|Blue|"), std::string::npos);
+    EXPECT_EQ(saved.substr(header.size()), c + record({"", "", "B2"}) + record({"", "", "D"}));
+
+    ASSERT_TRUE(open_bytes(saved, "AGAIN.BVN"));
+    EXPECT_EQ(file.total_count, 3);
+    EXPECT_EQ(file.data_start, static_cast<std::int32_t>(header.size() - 1));
+    EXPECT_THAT(std::vector<std::int16_t>(definition.layout.entry.begin(),
+                                          definition.layout.entry.begin() + 6),
+                ElementsAre(2, 3, 4, 10, 9, 41));
+}
+
+TEST_F(Store, ALongDescriptionSurvivesReadAndSave) {
+    std::string text;
+    while (text.size() < DESCRIPTION_SIZE - 1) text += "word\r\n";
+    text.resize(DESCRIPTION_SIZE - 1);
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"}, text)));
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[0], definition, v));
+    EXPECT_EQ(v.description_text(), text);
+    ASSERT_TRUE(append_record(services, file, 0, definition, v));
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(read_bytes(file.path).ends_with(text + "~"));
+}
+
+TEST_F(Store, NoTildeAndNoControlByteOfAFieldReachesTheFile) {
+    ASSERT_TRUE(open_bytes(HEADER));
+    RecordValues v = values({"Bo~oks", "a\tb\rc\nd", "x\x01y"}, "keep\r\nthis~ but no~ tilde\t!");
+    ASSERT_TRUE(append_record(services, file, 0, definition, v));
+    EXPECT_EQ(read_bytes(file.path).substr(HEADER.size()),
+              record({"Books", "abcd", "xy"}, "keep\r\nthis but no tilde\t!"));
+    file.saved_length = static_cast<std::int32_t>(read_bytes(file.path).size());
+    ASSERT_TRUE(build_index(services, file));
+    EXPECT_EQ(file.total_count, 1);
+}
+
+TEST_F(Store, MoreRecordsThanTheIndexHoldsAreRefused) {
+    std::string many = HEADER;
+    for (int i = 0; i < INDEX_SIZE; ++i) many += record({"Books"});
+    ASSERT_TRUE(open_bytes(many));
+    EXPECT_EQ(file.total_count, INDEX_SIZE);
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+    EXPECT_FALSE(open_bytes(many + record({"Books"})));
+    EXPECT_THAT(messages.numbers(), ElementsAre(51));
+    EXPECT_EQ(messages.shown()[0].text,
+              "   An error occurred while trying to index the records in " + file.path + ".");
+}
+
+TEST_F(Store, NoScanBufferAsksRetryOrCancel) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    FailingMemory scarce(2);
+    Services tight{files, messages, scarce};
+    messages.answer(Button::retry);
+    messages.answer(Button::retry);
+    ASSERT_TRUE(build_index(tight, file));
+    EXPECT_EQ(file.total_count, 1);
+    EXPECT_THAT(messages.numbers(), ElementsAre(47, 47));
+    EXPECT_EQ(messages.shown()[0].style, BoxStyle::retry_cancel);
+
+    FailingMemory none(1);
+    Services empty{files, messages, none};
+    messages.clear();
+    messages.answer(Button::cancel);
+    EXPECT_FALSE(build_index(empty, file));
+    EXPECT_THAT(messages.numbers(), ElementsAre(47));
+}
+
+TEST_F(Store, ShortReadsChangeNothing) {
+    std::string rec = record({"Books", "Den", "Atlas"}, "notes");
+    std::string bytes = HEADER;
+    for (int i = 0; i < 200; ++i) bytes += rec;
+    files.fail_from(FileOp::read, 1, Fault::short_read);
+    ASSERT_TRUE(open_bytes(bytes));
+    EXPECT_EQ(file.total_count, 200);
+    EXPECT_EQ(definition.fields[0].choices.size(), 21u);
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[199], definition, v));
+    EXPECT_EQ(v.field(2), "Atlas");
+    EXPECT_EQ(v.description_text(), "notes");
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(read_bytes(file.path) == SAVED_HEADER + bytes.substr(HEADER.size()));
+    EXPECT_GT(files.faults_fired(), 0);
+}
+
+// ---- Failures: each primitive shows its own message and leaves what it should.
+
+struct FailureCase {
+    const char* name;
+    FileOp op;
+    int nth;
+    Fault fault;
+    std::vector<int> messages;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PrimitiveFailure : public StoreTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        original = HEADER + record({"Books", "Den", "Atlas"}) + record({"", "", "Lamp"});
+        ASSERT_TRUE(open_bytes(original));
+        files.reset_counts();
+        files.fail(GetParam().op, GetParam().nth, GetParam().fault);
+    }
+    void expect_messages() {
+        EXPECT_EQ(messages.numbers(), GetParam().messages);
+        for (const auto& shown_message : messages.shown()) {
+            EXPECT_EQ(shown_message.style, BoxStyle::error);
+            EXPECT_EQ(shown_message.title, "Belvane");
+        }
+        EXPECT_GT(files.faults_fired(), 0);
+    }
+    std::string original;
+};
+
+class ReadRecordFailure : public PrimitiveFailure {};
+TEST_P(ReadRecordFailure, ShowsMessage55) {
+    RecordValues v;
+    EXPECT_FALSE(read_record(services, file, file.index[1], definition, v));
+    expect_messages();
+}
+INSTANTIATE_TEST_SUITE_P(Store, ReadRecordFailure,
+                         ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {55}},
+                                           FailureCase{"seek", FileOp::seek, 1, Fault::error, {55}},
+                                           FailureCase{"line", FileOp::read, 3, Fault::error, {55}},
+                                           FailureCase{"tell", FileOp::seek, 4, Fault::error, {55}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BuildIndexFailure : public PrimitiveFailure {};
+TEST_P(BuildIndexFailure, ShowsMessage51) {
+    EXPECT_FALSE(build_index(services, file));
+    expect_messages();
+    EXPECT_EQ(read_bytes(file.path), original);
+}
+INSTANTIATE_TEST_SUITE_P(Store, BuildIndexFailure,
+                         ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {51}},
+                                           FailureCase{"seek", FileOp::seek, 1, Fault::error, {51}},
+                                           FailureCase{"read", FileOp::read, 1, Fault::error, {51}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class AppendFailure : public PrimitiveFailure {};
+TEST_P(AppendFailure, ShowsMessage53AndLeavesEntryAndFileAsTheyWere) {
+    file.record_changed = true;
+    std::int32_t entry = file.index[1];
+    EXPECT_FALSE(append_record(services, file, 1, definition, values({"", "", "Lamp 2"})));
+    expect_messages();
+    EXPECT_EQ(file.index[1], entry);
+    EXPECT_TRUE(file.record_changed);
+    EXPECT_EQ(file.appended_count, 0);
+    EXPECT_EQ(read_bytes(file.path), original);
+}
+INSTANTIATE_TEST_SUITE_P(Store, AppendFailure,
+                         ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {53}},
+                                           FailureCase{"seek", FileOp::seek, 1, Fault::error, {53}},
+                                           FailureCase{"write", FileOp::write, 1, Fault::error, {53}},
+                                           FailureCase{"disk_full", FileOp::write, 1, Fault::disk_full, {53}},
+                                           FailureCase{"close", FileOp::close, 1, Fault::error, {53}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CompactFailure : public PrimitiveFailure {};
+TEST_P(CompactFailure, ShowsMessage54AndLeavesTheDataFileUntouched) {
+    std::string temp = temp_path_beside(file.path);
+    EXPECT_FALSE(compact_to_temp(services, file, definition, shown, temp));
+    expect_messages();
+    EXPECT_EQ(read_bytes(file.path), original);
+    EXPECT_FALSE(file_exists(temp));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Store, CompactFailure,
+    ::testing::Values(FailureCase{"create", FileOp::open, 1, Fault::error, {54}},
+                      FailureCase{"open_source", FileOp::open, 2, Fault::error, {54}},
+                      FailureCase{"header_read", FileOp::read, 1, Fault::error, {54}},
+                      FailureCase{"field_line_read", FileOp::read, 12, Fault::error, {54}},
+                      FailureCase{"record_position", FileOp::seek, 51, Fault::error, {54}},  // after 25 lines' tell and seek
+                      FailureCase{"record_read", FileOp::read, 26, Fault::error, {54}},
+                      FailureCase{"write", FileOp::write, 1, Fault::disk_full, {54}},
+                      FailureCase{"sync", FileOp::sync, 1, Fault::error, {54}},
+                      FailureCase{"close", FileOp::close, 1, Fault::error, {54}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Store, AFailedFirstAppendStopsTheSaveWith53Then54) {
+    std::string original = HEADER + record({"Books"});
+    ASSERT_TRUE(open_bytes(original));
+    file.record_changed = true;
+    shown = values({"Books", "Den"});
+    files.fail(FileOp::write, 1, Fault::disk_full);
+    EXPECT_FALSE(save());
+    EXPECT_THAT(messages.numbers(), ElementsAre(53, 54));
+    EXPECT_TRUE(file.record_changed);
+    EXPECT_EQ(read_bytes(file.path), original);
+}
+
+TEST_F(Store, AFailedRenameShows52AndLeavesTheDataFileUntouched) {
+    std::string original = HEADER + record({"Books"}) + record({"China"});
+    ASSERT_TRUE(open_bytes(original));
+    file.index[0] = file.index[1];
+    file.index[1] = 0;
+    std::string temp = temp_path_beside(file.path);
+    ASSERT_TRUE(compact_to_temp(services, file, definition, shown, temp));
+    EXPECT_EQ(temp, dir + "/TEMP.BK");
+    files.fail(FileOp::rename, 1);
+    EXPECT_FALSE(replace_with_temp(services, temp, file.path));
+    EXPECT_THAT(messages.numbers(), ElementsAre(52));
+    EXPECT_EQ(messages.shown()[0].text,
+              "   An error occurred while trying to rename a temporary file to " + file.path + ".");
+    EXPECT_EQ(read_bytes(file.path), original);
+    EXPECT_EQ(read_bytes(temp), SAVED_HEADER + record({"China"}));
+}
+
+TEST_F(Store, RestoreFailureShows50) {
+    for (FileOp op : {FileOp::open, FileOp::size, FileOp::truncate, FileOp::close}) {
+        ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+        ASSERT_TRUE(append_record(services, file, 0, definition, values({"Books 2"})));
+        messages.clear();
+        files.fail(op, 1);
+        EXPECT_FALSE(restore_file(services, file));
+        EXPECT_THAT(messages.numbers(), ElementsAre(50));
+        files.clear_faults();
+    }
+}
+
+TEST_F(Store, RestoreNeverPadsAShorterFile) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    write_bytes(file.path, HEADER);
+    ASSERT_TRUE(restore_file(services, file));
+    EXPECT_EQ(read_bytes(file.path), HEADER);
+}
+
+TEST_F(Store, CreateFailureShows56) {
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    for (FileOp op : {FileOp::current_directory, FileOp::open, FileOp::write, FileOp::close}) {
+        messages.clear();
+        files.fail(op, 1, Fault::disk_full);
+        InventoryFile fresh;
+        EXPECT_FALSE(create_file(services, fresh));
+        EXPECT_THAT(messages.numbers(), ElementsAre(56));
+        EXPECT_TRUE(fresh.path.empty());
+        files.clear_faults();
+    }
+}
+
+TEST_F(Store, LoadFailureShows49WithThePath) {
+    for (FileOp op : {FileOp::open, FileOp::read, FileOp::seek, FileOp::size}) {
+        write_bytes(path_of("HOME.BVN"), HEADER);
+        messages.clear();
+        files.fail(op, 3 - (op == FileOp::open ? 2 : op == FileOp::size ? 2 : 0));
+        file.path = path_of("HOME.BVN");
+        EXPECT_FALSE(load_form_definition(services, file, definition));
+        EXPECT_THAT(messages.numbers(), ElementsAre(49));
+        EXPECT_EQ(messages.shown()[0].text,
+                  "   An error occurred while trying to load the file " + file.path + ".");
+        files.clear_faults();
+    }
+}
+
+// Failing every call of a save in turn: the data file is always wholly the
+// old file or wholly the new one, and a failure is always reported.
+TEST_F(Store, SaveIsAllOrNothingAtEveryFailurePoint) {
+    std::string original = HEADER + record({"Books", "", "A"}) + record({"", "", "B"});
+    std::string expected = SAVED_HEADER + record({"", "", "B"}) + record({"", "", "C"});
+    for (int n = 1;; ++n) {
+        ASSERT_TRUE(open_bytes(original));
+        file.index[0] = file.index[1];
+        file.index[1] = NEW_RECORD;
+        file.current = 1;
+        file.record_changed = true;
+        shown = values({"", "", "C"});
+        messages.clear();
+        files.reset_counts();
+        files.fail(FileOp::any, n, n % 2 ? Fault::error : Fault::disk_full);
+        bool saved = save();
+        bool fired = files.faults_fired() > 0;
+        std::string now = read_bytes(file.path);
+        if (saved) {
+            EXPECT_TRUE(now == expected) << "failure point " << n;
+        } else {
+            EXPECT_TRUE(fired);
+            EXPECT_FALSE(messages.numbers().empty()) << "failure point " << n;
+            // Wholly old, perhaps with the shown record appended whole.
+            EXPECT_TRUE(now == original || now == original + record({"", "", "C"}))
+                << "failure point " << n;
+        }
+        if (!fired) break;
+        ASSERT_LT(n, 500);
+    }
+}
+
+}  // namespace
+}  // namespace belvane::test_support
