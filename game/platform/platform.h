@@ -1,0 +1,24 @@
+// The one set of platform services of the run, installed once at start (by
+// the SDL back end in the program, by a headless back end in tests).
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+
+struct Platform {
+    Display* display = nullptr;
+    VideoOutput* video = nullptr;
+    Clock* clock = nullptr;
+    Keyboard* keyboard = nullptr;
+    Speaker* speaker = nullptr;
+};
+
+// Installs the services; every pointer must stay valid until replaced.
+void set_platform(const Platform& services);
+// The installed services (all null before set_platform).
+const Platform& platform();
+
+// Ends the program with the exit code, after flushing standard output.
+[[noreturn]] void end_program(int code);

@@ -1,0 +1,27 @@
+#include "screen/graphics_start.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "screen/image_library.h"
+
+void graphics_start() {
+    picture_reader_set_display();
+    // Allocated once and kept for the run; without it pictures go through the
+    // reader's own small buffer.
+    static std::unique_ptr<std::uint8_t[]> read_buffer(new (std::nothrow) std::uint8_t[PICTURE_BUFFER_SIZE]);
+    picture_reader_set_buffer(read_buffer.get(), read_buffer ? PICTURE_BUFFER_SIZE : 0);
+
+    int driver = EGA, mode = EGAHI;
+    initgraph(&driver, &mode, "");
+    if (const int error = graphresult(); error != grOk) {
+        std::printf("\nGraphic error: %s\n", grapherrormsg(error));
+        end_program(1);
+    }
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+}
+
+void graphics_stop() { closegraph(); }

@@ -1,0 +1,10 @@
+// Start-up and close of the game's display.
+#pragma once
+
+// Sets up the EGA 640 x 350 16-colour two-page display, hands the picture
+// reader its read buffer and sets left/top text justification. When the
+// display cannot be opened, prints "\nGraphic error: <message>\n" and ends the
+// program with exit code 1.
+void graphics_start();
+// Closes the graphics layer.
+void graphics_stop();

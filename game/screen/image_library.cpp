@@ -1,0 +1,208 @@
+#include "screen/image_library.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace {
+
+PictureReader reader;
+
+std::uint32_t get32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+int get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+
+// Closes the library on every way out.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using LibraryFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The entry's data, streamed through the read buffer one chunk at a time and
+// never read past the entry's length.
+class ChunkReader {
+public:
+    ChunkReader(std::FILE* file, std::uint32_t length, std::uint8_t* buffer, std::size_t size)
+        : file_(file), remaining_(length), buffer_(buffer), chunk_(size - 10) {}
+
+    // Reads the next chunk; false on a read error or at the end of the data.
+    bool fill() {
+        const std::size_t want = std::min<std::size_t>(chunk_, remaining_);
+        filled_ = want ? std::fread(buffer_, 1, want, file_) : 0;
+        remaining_ -= static_cast<std::uint32_t>(filled_);
+        at_ = 0;
+        return filled_ > 0;
+    }
+    std::size_t available() const { return filled_ - at_; }
+    const std::uint8_t* data() const { return buffer_ + at_; }
+    void skip(std::size_t n) { at_ += std::min(n, available()); }
+    // The next byte, or -1 once the data is used up.
+    int next() {
+        if (at_ == filled_ && !fill()) return -1;
+        return buffer_[at_++];
+    }
+
+private:
+    std::FILE* file_;
+    std::uint32_t remaining_;
+    std::uint8_t* buffer_;
+    std::size_t chunk_;
+    std::size_t filled_ = 0, at_ = 0;
+};
+
+// Run-length decoding: a byte with both top bits set repeats the next byte
+// (its low six bits) times; any other byte stands for itself.
+class RunDecoder {
+public:
+    explicit RunDecoder(ChunkReader& in) : in_(in) {}
+    int next() {
+        while (count_ == 0) {
+            const int b = in_.next();
+            if (b < 0) return -1;
+            if ((b & 0xC0) != 0xC0) return b;
+            count_ = b & 0x3F;
+            value_ = in_.next();
+            if (value_ < 0) return -1;
+        }
+        --count_;
+        return value_;
+    }
+
+private:
+    ChunkReader& in_;
+    int count_ = 0, value_ = 0;
+};
+
+int open_entry(const char* library_name, const char* picture_name, LibraryFile& file, std::uint32_t& length) {
+    file.reset(library_name ? std::fopen(library_name, "rb") : nullptr);
+    if (!file) return PICTURE_CANNOT_OPEN;
+    return find_library_entry(file.get(), picture_name, &length);
+}
+
+}  // namespace
+
+PictureReader& picture_reader() { return reader; }
+
+void picture_reader_set_display() { reader.display_mode_set = true; }
+
+void picture_reader_set_buffer(std::uint8_t* buffer, std::size_t size) {
+    // A buffer too small for a chunk is no buffer.
+    const bool usable = buffer && size > PCX_HEADER_SIZE + 10;
+    reader.buffer = usable ? buffer : nullptr;
+    reader.buffer_size = usable ? size : 0;
+}
+
+void library_key(const char* name, char key[LIBRARY_KEY_SIZE]) {
+    std::memset(key, 0, LIBRARY_KEY_SIZE);
+    if (!name) return;
+    std::size_t out = 0;
+    for (const char* in = name; *in && out < LIBRARY_KEY_SIZE; ++out) {
+        char c = *in;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c == '.' && out != 8) {
+            key[out] = ' ';
+        } else {
+            key[out] = c;
+            ++in;
+        }
+    }
+}
+
+int find_library_entry(std::FILE* library, const char* name, std::uint32_t* data_length) {
+    char key[LIBRARY_KEY_SIZE];
+    library_key(name, key);
+    std::array<std::uint8_t, LIBRARY_HEADER_SIZE> header{};
+    if (!library || std::fseek(library, 0, SEEK_SET) != 0 ||
+        std::fread(header.data(), 1, header.size(), library) != header.size() || header[0] != 0x70)
+        return LIBRARY_BAD_HEADER;
+    std::array<std::uint8_t, LIBRARY_ENTRY_SIZE> record{};
+    for (;;) {
+        if (std::fread(record.data(), 1, record.size(), library) != record.size()) return LIBRARY_NOT_FOUND;
+        if (record[0] != 0x01) return LIBRARY_BAD_ENTRY;
+        const std::uint32_t length = get32(&record[14]);
+        if (std::memcmp(&record[1], key, LIBRARY_KEY_SIZE) == 0) {
+            if (data_length) *data_length = length;
+            return PICTURE_OK;
+        }
+        // A skip past the end of the file shows as a short read of the next record.
+        if (std::fseek(library, static_cast<long>(length), SEEK_CUR) != 0) return LIBRARY_NOT_FOUND;
+    }
+}
+
+int show_library_picture(const char* library_name, const char* picture_name, int x, int y, int page) {
+    LibraryFile file;
+    std::uint32_t length = 0;
+    if (const int found = open_entry(library_name, picture_name, file, length); found != PICTURE_OK) return found;
+
+    static std::array<std::uint8_t, BUILT_IN_BUFFER_SIZE> built_in;
+    std::uint8_t* buffer = reader.buffer ? reader.buffer : built_in.data();
+    const std::size_t size = reader.buffer ? reader.buffer_size : built_in.size();
+    ChunkReader in(file.get(), length, buffer, size);
+    if (!in.fill()) return PICTURE_READ_FAILED;
+    if (in.data()[0] != 0x0A) return PICTURE_NOT_PCX;
+    Display* display = platform().display;
+    if (!display || !display->graphics_mode || !reader.display_mode_set) return PICTURE_WRONG_MODE;
+    if (page < 0 || page >= PAGE_COUNT) return PICTURE_WRONG_MODE;
+    if (in.available() < PCX_HEADER_SIZE) return PICTURE_READ_FAILED;
+
+    const std::uint8_t* h = in.data();
+    const int width = get16(h + 8) - get16(h + 4) + 1;
+    const int height = get16(h + 10) - get16(h + 6) + 1;
+    const int bytes_per_line = get16(h + 66);
+    in.skip(PCX_HEADER_SIZE);
+    if (width <= 0 || height <= 0 || bytes_per_line == 0) return PICTURE_OK;
+
+    RunDecoder runs(in);
+    const int visible_bytes = (width + 7) / 8;
+    const int first_column = x / 8;
+    const std::size_t page_base = static_cast<std::size_t>(page) * PAGE_SIZE;
+    int result = PICTURE_OK;
+    for (int n = 0; n < height && y + n < SCREEN_HEIGHT && result == PICTURE_OK; ++n) {
+        const int line = y + n;
+        for (int p = 0; p < PLANE_COUNT && result == PICTURE_OK; ++p) {
+            auto& plane = display->planes[static_cast<std::size_t>(p)];
+            for (int k = 0; k < bytes_per_line; ++k) {
+                const int value = runs.next();
+                if (value < 0) {
+                    result = PICTURE_READ_FAILED;
+                    break;
+                }
+                const int column = first_column + k;
+                if (k < visible_bytes && line >= 0 && column >= 0 && column < BYTES_PER_LINE)
+                    plane[page_base + static_cast<std::size_t>(line) * BYTES_PER_LINE + static_cast<std::size_t>(column)] =
+                        static_cast<std::uint8_t>(value);
+            }
+        }
+    }
+    display->touch(page);
+    return result;
+}
+
+int read_library_palette(const char* library_name, const char* picture_name, PaletteRecord& palette) {
+    LibraryFile file;
+    std::uint32_t length = 0;
+    if (const int found = open_entry(library_name, picture_name, file, length); found != PICTURE_OK) return found;
+    std::array<std::uint8_t, 64> start{};
+    if (length < start.size() || std::fread(start.data(), 1, start.size(), file.get()) != start.size())
+        return PICTURE_READ_FAILED;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::uint8_t r = start[16 + 3 * i], g = start[17 + 3 * i], b = start[18 + 3 * i];
+        palette[i] = static_cast<std::uint8_t>(((r >> 6) & 1) << 5 | ((g >> 6) & 1) << 4 | ((b >> 6) & 1) << 3 |
+                                               ((r >> 3) & 1) << 2 | ((g >> 3) & 1) << 1 | ((b >> 3) & 1));
+    }
+    palette[16] = 0;
+    return PICTURE_OK;
+}
+
+void apply_palette(const PaletteRecord& palette) {
+    if (!platform().display) return;
+    PaletteRecord registers;
+    for (std::size_t i = 0; i < registers.size(); ++i) registers[i] = palette[i] & 0x3F;
+    platform().display->set_palette(registers);
+}

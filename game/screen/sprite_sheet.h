@@ -1,0 +1,33 @@
+// The sprite sheet "particle.bin": 26 x 20-pixel image blocks of 326 bytes one
+// after the other; record k (from 1) is sprite k, a shorter trailing piece is
+// ignored. Loaded once at start-up and kept for the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+constexpr int SPRITE_WIDTH = 26;
+constexpr int SPRITE_HEIGHT = 20;
+
+struct SpriteEntry {
+    std::unique_ptr<std::uint8_t[]> block;  // null for entry 0
+    int mode = 0;                           // putimage mode, always copy
+};
+
+struct SpriteTable {
+    int count = 0;  // n: sprites 1..n are loaded
+    std::size_t record_size = 0;
+    std::unique_ptr<SpriteEntry[]> entries;  // n + 1 entries
+};
+SpriteTable& sprite_table();
+
+// Loads the sheet. A sheet that cannot be opened prints "\nCan't find file
+// <name>", closes the graphics and ends the program with exit code 0; no
+// memory for the table ends it with "\n ERROR: Memory allocation failed!" and
+// exit code 255; no memory for one sprite prints that message and keeps the
+// sprites loaded so far.
+void load_sprite_sheet(const char* file_name);
+
+// A tile number as drawn: above the sprite count it is the last sprite.
+int clamp_sprite(int tile);

@@ -1,0 +1,40 @@
+// The idle handler chain: the animations and the tune player advance one step
+// at every key poll. Handlers are static records registered by address.
+#pragma once
+
+#include <cstdint>
+
+// Passed to every handler once at shutdown, after which the chain is empty.
+constexpr int SHUTDOWN_KEY = -1;
+constexpr int MAX_IDLE_HANDLERS = 10;
+
+struct IdleHandler {
+    // Does one step; returns non-zero when it has finished. Given the poll's
+    // key (see key_filter), or SHUTDOWN_KEY.
+    int (*handler)(int key) = nullptr;
+    // Set by the chain when the handler returned non-zero; the record is
+    // dropped at the start of the next run.
+    std::uint8_t finished = 0;
+    // When the chain's last record has this set, polls return 0 for every key
+    // but Esc.
+    std::uint8_t swallow_keys = 0;
+    // 0: the handler gets every key; otherwise only this key, else 0.
+    std::int16_t key_filter = 0;
+};
+
+struct IdleChain {
+    IdleHandler* records[MAX_IDLE_HANDLERS] = {};
+    int count = 0;
+};
+// The one chain of the run (tests may reset it with `idle_chain() = {}`).
+IdleChain& idle_chain();
+
+// Appends the record (its finished flag cleared) and returns its index, or
+// -1 when the chain already holds 10 records.
+int add_idle_handler(IdleHandler* record);
+// Takes the first entry of the record out of the chain; the record itself is
+// not changed. A record not in the chain changes nothing.
+void remove_idle_handler(IdleHandler* record);
+// Runs the chain with the key and returns the key the poll reports; with
+// SHUTDOWN_KEY calls every handler with it, empties the chain, returns -1.
+int run_idle_handlers(int key);
