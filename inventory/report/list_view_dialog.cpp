@@ -1,0 +1,228 @@
+#include "report/list_view_dialog.h"
+
+#include <QAbstractListModel>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "report/report_host.h"
+#include "resources/resources.h"
+
+namespace belvane::report {
+
+// Rows hold no data: each is drawn from its record when it is shown.
+class ListRowModel final : public QAbstractListModel {
+public:
+    ListRowModel(int rows, QObject* parent) : QAbstractListModel(parent), rows_(rows) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+
+private:
+    int rows_;
+};
+
+namespace {
+
+class RowDelegate final : public QStyledItemDelegate {
+public:
+    RowDelegate(ListViewDialog* dialog, QSize row_size)
+        : QStyledItemDelegate(dialog), dialog_(dialog), row_size_(row_size)
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        dialog_->paint_row(*painter, option.rect, index.row(),
+                           option.state.testFlag(QStyle::State_Selected),
+                           option.state.testFlag(QStyle::State_HasFocus));
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return row_size_;
+    }
+
+private:
+    ListViewDialog* dialog_;
+    QSize row_size_;
+};
+
+}  // namespace
+
+class TitleBand final : public QWidget {
+public:
+    TitleBand(ListViewDialog* dialog, QListView* list, int height)
+        : QWidget(dialog), dialog_(dialog), list_(list)
+    {
+        setFixedHeight(height);
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        painter.setPen(palette().color(QPalette::Text));
+        painter.setFont(dialog_->list_font());
+        // The columns start where the list's rows start.
+        int left = list_->viewport()->mapTo(dialog_, QPoint(0, 0)).x() - mapTo(dialog_, QPoint(0, 0)).x();
+        dialog_->paint_titles(painter, left);
+    }
+
+private:
+    ListViewDialog* dialog_;
+    QListView* list_;
+};
+
+ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
+    : QDialog(host.owner()), host_(host), font_(host.form_font()), metrics_(font_),
+      measure_(metrics_), fields_(list_fields(host.definition())), reader_(host)
+{
+    setWindowTitle(tr("List View of Selected Records"));
+    ColumnWidths widths = read_column_widths(resources::string_text(resources::STR_COLUMN_WIDTHS));
+    geometry_ = row_geometry(host.definition().layout.entry, fields_, widths,
+                             metrics_.averageCharWidth());
+
+    list_ = new QListView(this);
+    list_->setObjectName(QStringLiteral("rows"));
+    list_->setFont(font_);
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setItemDelegate(new RowDelegate(this, QSize(geometry_.row_width, metrics_.height())));
+    list_->installEventFilter(this);
+
+    int selected = host.file().selected_count;
+    int rows = std::min(selected, capacity);
+    if (rows < selected)
+        show_message(host.services().messages, MSG_TOO_MANY_TO_VIEW, BoxStyle::exclamation);
+    model_ = new ListRowModel(rows, this);
+    list_->setModel(model_);
+    int current = host.file().current;
+    if (current >= 0 && current < rows) {
+        list_->setCurrentIndex(model_->index(current));
+        list_->scrollTo(model_->index(current), QAbstractItemView::PositionAtCenter);
+    }
+
+    band_ = new TitleBand(this, list_, metrics_.height());
+    scroll_ = new QScrollBar(Qt::Horizontal, this);
+    scroll_->setObjectName(QStringLiteral("offset"));
+    scroll_->setRange(0, geometry_.scroll_range());
+    scroll_->setSingleStep(LIST_SCROLL_LINE);
+    scroll_->setPageStep(LIST_SCROLL_PAGE);
+    scroll_->setValue(0);
+    connect(scroll_, &QScrollBar::valueChanged, this, &ListViewDialog::set_offset);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    print_ = buttons->addButton(tr("&Print..."), QDialogButtonBox::ActionRole);
+    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ListViewDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ListViewDialog::reject);
+    connect(print_, &QPushButton::clicked, this, [this] { print_list(host_); });
+    connect(help, &QPushButton::clicked, this, [this] { host_.show_help(HELP_LIST_VIEW); });
+    connect(list_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        list_->setCurrentIndex(index);
+        accept();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(band_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(scroll_);
+    layout->addSpacing(8);
+    layout->addWidget(buttons);
+    // Wide enough for the titles band the list box always had, and as wide
+    // as the row when the screen allows.
+    resize(std::clamp(geometry_.row_width + 40, 700, 1000), 420);
+}
+
+ListViewDialog::~ListViewDialog() = default;
+
+int ListViewDialog::row_count() const { return model_->rowCount(); }
+
+int ListViewDialog::selected_row() const
+{
+    QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool selected,
+                               bool focused)
+{
+    const QPalette& colours = palette();
+    bool marked = selected || focused;
+    painter.save();
+    painter.fillRect(rect, colours.color(marked ? QPalette::Highlight : QPalette::Base));
+    painter.setPen(colours.color(marked ? QPalette::HighlightedText : QPalette::Text));
+    painter.setFont(font_);
+    draw_list_row(painter, measure_, reader_, geometry_, k, rect.left(), rect.top(), offset_);
+    if (focused) {
+        QStyleOptionFocusRect frame;
+        frame.rect = rect;
+        frame.palette = colours;
+        frame.backgroundColor = colours.color(QPalette::Highlight);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, list_);
+    }
+    painter.restore();
+    // A record that could not be read is told about once, after painting.
+    if (reader_.has_unreported() && !report_pending_) {
+        report_pending_ = true;
+        QTimer::singleShot(0, this, [this] { reader_.report_failure(); });
+    }
+}
+
+void ListViewDialog::paint_titles(QPainter& painter, int left)
+{
+    int c = geometry_.char_width;
+    draw_texts(painter, metrics_,
+               lay_out_titles(geometry_, fields_, measure_, left - c * offset_, TitleLine::First), 0);
+}
+
+void ListViewDialog::set_offset(int offset)
+{
+    offset = std::clamp(offset, 0, geometry_.scroll_range());
+    if (offset == offset_)
+        return;
+    offset_ = offset;
+    if (scroll_->value() != offset)
+        scroll_->setValue(offset);
+    band_->repaint();
+    list_->viewport()->repaint();
+}
+
+bool ListViewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left and Right scroll the columns, as the scroll bar's arrows do.
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
+            scroll_->triggerAction(key->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                               : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ListViewDialog::accept()
+{
+    // With no row selected the record shown stays the current one.
+    int row = selected_row();
+    if (row >= 0)
+        host_.file().current = static_cast<std::int16_t>(row);
+    host_.show_current_record();
+    QDialog::accept();
+}
+
+}  // namespace belvane::report

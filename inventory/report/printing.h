@@ -1,0 +1,99 @@
+// Printing: the list row painter shared with the list view, the printer
+// font, Print Record and Print List over Qt's printing.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/core/list_row.h"
+#include "store/data_file.h"
+#include "store/messages.h"
+#include "window/core/form_definition.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace belvane::report {
+
+class ReportHost;
+
+// Record texts are single-byte; every byte is its own character.
+inline QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class FontMeasure final : public TextMeasure {
+public:
+    explicit FontMeasure(const QFontMetrics& metrics) : metrics_(metrics) {}
+    int text_width(std::string_view text) const override
+    {
+        return metrics_.horizontalAdvance(latin1(text));
+    }
+    const QFontMetrics& metrics() const { return metrics_; }
+
+private:
+    QFontMetrics metrics_;
+};
+
+// Reads the records of the selection for drawing. A record that cannot be
+// read is drawn empty; its message is held and shown once, by
+// report_failure(), outside any painting, so a damaged file cannot raise a
+// box for every row of every repaint.
+class ListRowReader {
+public:
+    explicit ListRowReader(ReportHost& host);
+
+    // The values of selection position k, by field number.
+    const std::vector<std::string>& read(int k);
+    // A failure is waiting to be shown.
+    bool has_unreported() const { return held_.held && !reported_; }
+    void report_failure();
+
+private:
+    class HeldMessage final : public MessageSink {
+    public:
+        Button show(int number, BoxStyle style, std::string_view title,
+                    std::string_view text) override;
+        bool held = false;
+        int number = 0;
+        BoxStyle style = BoxStyle::error;
+        std::string title, text;
+    };
+
+    ReportHost& host_;
+    HeldMessage held_;
+    bool reported_ = false;
+    RecordValues buffer_;
+    std::vector<std::string> values_;
+};
+
+// Draws the texts of selection position k in one line from (x0, y0), the
+// values cut to their columns and the amounts right-aligned.
+void draw_list_row(QPainter& painter, const FontMeasure& measure, ListRowReader& reader,
+                   const RowGeometry& geometry, int k, int x0, int y0, int offset);
+
+// Draws placed texts with their tops at y.
+void draw_texts(QPainter& painter, const QFontMetrics& metrics,
+                const std::vector<PlacedText>& texts, int y);
+
+// The font the reports print in: the form font with its height read as
+// points on a device of `dpi_y` dots per inch.
+QFont printer_font(const FormFont& font, int dpi_y);
+
+// The record shown, once per copy asked for. False when nothing was printed.
+bool print_record(ReportHost& host);
+
+// The selection as a paged table of the list layout's fields.
+bool print_list(ReportHost& host);
+
+// Message numbers of printing.
+inline constexpr int MSG_RECORD_TOO_WIDE = 43;
+inline constexpr int MSG_LIST_TOO_WIDE = 46;
+
+}  // namespace belvane::report
