@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "resources/resources.h"
+#include "select/field_values.h"
 
 namespace belvane {
 
@@ -46,12 +47,7 @@ private:
 bool read_entry(FileSession& s, int entry) {
     std::int32_t offset = s.file.index[entry];
     if (offset <= NEW_RECORD) {
-        s.values.clear();
-        for (int i = 0; i < s.definition.field_count; ++i) {
-            FieldKind k = s.definition.fields[i].kind();
-            if (k == FieldKind::amount) s.values.set_field(i, "0.00");
-            if (k == FieldKind::date) s.values.set_field(i, "00/00/00");
-        }
+        blank_values(s.definition, s.values);
         return true;
     }
     return read_record(s.services, s.file, offset, s.definition, s.values);
@@ -88,6 +84,15 @@ std::string filter_pattern() {
     std::size_t first = f.find(f.back());
     std::size_t second = f.find(f.back(), first + 1);
     return f.substr(first + 1, second - first - 1);
+}
+
+void blank_values(const FormDefinition& definition, RecordValues& values) {
+    values.clear();
+    for (int i = 0; i < definition.field_count; ++i) {
+        FieldKind k = definition.fields[i].kind();
+        if (k == FieldKind::amount) values.set_field(i, ZERO_AMOUNT);
+        if (k == FieldKind::date) values.set_field(i, EMPTY_DATE);
+    }
 }
 
 void set_window_title(FileSession& s, std::string title) {

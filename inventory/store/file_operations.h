@@ -114,6 +114,9 @@ std::string file_window_title(const FileSession& session);
 // The one way to mark the record and the file changed, or both unchanged.
 void mark_changed(FileSession& session, bool on);
 
+// The values of a new record: "0.00" in amounts, "00/00/00" in dates.
+void blank_values(const FormDefinition& definition, RecordValues& values);
+
 // Writes the record shown when it is changed (append_record of entry
 // current); false when that write failed.
 bool write_record(FileSession& session);

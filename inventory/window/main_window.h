@@ -1,0 +1,160 @@
+// The main window: the navigation pad, the three counters and the eight
+// buttons on the left, the large panel with the record form (or the start-up
+// text) on the right, the menu bar and the accelerators. Every command goes
+// through run_command by its number.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "store/file_operations.h"
+#include "window/commands.h"
+#include "window/record_form.h"
+
+class QMenu;
+class QPushButton;
+
+namespace belvane::window {
+
+// The desktop's file dialogs, with the filter and the default extension.
+class QtFileDialogs final : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    void set_owner(QWidget* owner) { owner_ = owner; }
+    std::optional<ChosenFile> choose_file_to_open(std::string_view description,
+                                                  std::string_view pattern,
+                                                  std::string_view extension) override;
+    std::optional<ChosenFile> choose_file_to_save(std::string_view description,
+                                                  std::string_view pattern,
+                                                  std::string_view extension) override;
+
+private:
+    std::optional<ChosenFile> choose(bool save, std::string_view description,
+                                     std::string_view pattern, std::string_view extension);
+    QPointer<QWidget> owner_;
+};
+
+class MainWindow;
+
+// The navigation pad: previous above, next below.
+class NavPad : public QWidget {
+    Q_OBJECT
+public:
+    NavPad(MainWindow* window, QWidget* parent, double scale);
+    int upper_icon() const { return upper_; }
+    int lower_icon() const { return lower_; }
+    void refresh(bool has_previous, bool has_next);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    MainWindow* window_;
+    double scale_;
+    int upper_;
+    int lower_;
+};
+
+// The large panel: sunken, dark gray, with the start-up text while no file
+// is open.
+class LargePanel : public QWidget {
+    Q_OBJECT
+public:
+    LargePanel(QWidget* parent, double scale);
+    void set_startup_text_shown(bool shown) { startup_text_ = shown; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    double scale_;
+    bool startup_text_ = true;
+};
+
+class MainWindow : public QMainWindow, public FormWindow {
+    Q_OBJECT
+public:
+    MainWindow(Services services, FileDialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs command `id` as the menu, an accelerator, a button or the pad would.
+    void run_command(int id);
+    // The close sequence; true when the window may go.
+    bool close_program();
+
+    FileSession& session() { return *session_; }
+    RecordForm* form() const { return form_.get(); }
+    QAction* action(int id) const;
+    QMenu* popup(int position) const;
+    QPushButton* button(int id) const;
+    QLabel* counter(int id) const;
+    NavPad* pad() const { return pad_; }
+    LargePanel* large_panel() const { return large_panel_; }
+
+    // Help opens a URL in the desktop's browser; tests look at it instead.
+    void set_url_opener(std::function<void(const QUrl&)> opener) { open_url_ = std::move(opener); }
+    QUrl help_url(const QString& anchor = QStringLiteral("contents")) const;
+
+    // Rebuilds a popup as when it opens.
+    void prepare_popup(int position);
+
+    // FormWindow
+    bool form_exists() const override { return form_ != nullptr; }
+    void build_form() override;
+    void fill_form(const FormDefinition& definition) override;
+    void take_down_form() override;
+    void focus_first_field() override;
+    bool check_record() override;
+    void show_record(const RecordValues& values) override;
+    void read_form(RecordValues& values) const override;
+    void read_pick_lists(FormDefinition& definition) const override;
+    void set_title(const std::string& title) override;
+    void show_counters(int number, int found, int total) override;
+    void show_record_number(int number) override;
+    void enable_menus(bool edit, bool records, bool character) override;
+    void redraw_pad() override;
+    void set_wait_cursor(bool on) override;
+    void add_record() override;
+
+    // Commands of other parts of the program are added here by number.
+    void set_command_handler(int id, std::function<void()> handler);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void build_menu();
+    void build_accelerators();
+    void build_left_column();
+    void on_form_changed();
+    void edit_command(int id);
+    void choice_command(bool add);
+    void set_file_buttons_enabled(bool on);
+    int focused_combo_field() const;
+    void run_dialog_command(int id);
+    int px(double unscaled) const;
+
+    double scale_;
+    MessageSink& messages_;
+    std::unique_ptr<FileSession> session_;
+    std::unique_ptr<RecordForm> form_;
+    LargePanel* large_panel_ = nullptr;
+    NavPad* pad_ = nullptr;
+    std::map<int, QLabel*> counters_;
+    std::map<int, QPushButton*> buttons_;
+    std::map<int, QAction*> actions_;
+    std::map<int, std::function<void()>> handlers_;
+    std::vector<QMenu*> popups_;
+    std::function<void(const QUrl&)> open_url_;
+    int wait_depth_ = 0;
+};
+
+}  // namespace belvane::window

@@ -1,0 +1,98 @@
+#include "window/record_commands.h"
+
+namespace belvane {
+
+namespace {
+
+// Shows the record at entry current: the end shared by Previous and Next.
+bool show_current(FileSession& s) {
+    s.window.redraw_pad();
+    if (!read_record(s.services, s.file, s.file.index[s.file.current], s.definition, s.values))
+        return false;
+    s.window.show_record(s.values);
+    s.window.show_record_number(s.file.current + 1);
+    return true;
+}
+
+}  // namespace
+
+bool has_previous_record(const InventoryFile& f) { return f.current > 0; }
+
+bool has_next_record(const InventoryFile& f) {
+    return f.current < INDEX_SIZE - 1 && f.current + 1 < f.selected_count &&
+           f.index[f.current + 1] != EMPTY_ENTRY;
+}
+
+bool view_previous_record(FileSession& s) {
+    if (!s.window.check_record()) return false;
+    if (!has_previous_record(s.file)) return false;
+    if (!write_record(s)) return false;
+    --s.file.current;
+    return show_current(s);
+}
+
+bool view_next_record(FileSession& s) {
+    if (!s.window.check_record()) return false;
+    if (!has_next_record(s.file)) return false;
+    if (!write_record(s)) return false;
+    ++s.file.current;
+    return show_current(s);
+}
+
+bool add_record(FileSession& s) {
+    InventoryFile& f = s.file;
+    if (f.total_count > 0 && !s.window.check_record()) return false;
+    if (f.total_count >= MAX_RECORDS) {
+        show_message(s.services.messages, MSG_FILE_FULL, BoxStyle::error);
+        return false;
+    }
+    if (!write_record(s)) return false;
+    // The new record takes the place of the one shown, which now follows it.
+    for (int i = INDEX_SIZE - 1; i > f.current; --i) f.index[i] = f.index[i - 1];
+    f.index[f.current] = NEW_RECORD;
+    blank_values(s.definition, s.values);
+    s.window.show_record(s.values);
+    ++f.selected_count;
+    ++f.total_count;
+    s.window.show_counters(f.current + 1, f.selected_count, f.total_count);
+    mark_changed(s, true);
+    s.window.enable_menus(true, true, true);
+    s.window.redraw_pad();
+    s.window.focus_first_field();
+    return true;
+}
+
+bool delete_record(FileSession& s) {
+    InventoryFile& f = s.file;
+    if (f.total_count <= 0) return false;
+    if (show_message(s.services.messages, MSG_DELETE_RECORD, BoxStyle::question) != Button::yes)
+        return false;
+    const bool last_of_selection =
+        f.current == f.selected_count - 1 && f.total_count > f.selected_count;
+    if (last_of_selection && f.current == 0) {
+        show_message(s.services.messages, MSG_ONLY_SELECTED, BoxStyle::error);
+        return false;
+    }
+    for (int i = f.current; i < INDEX_SIZE - 1; ++i) f.index[i] = f.index[i + 1];
+    f.index[INDEX_SIZE - 1] = EMPTY_ENTRY;
+    if (last_of_selection || (f.index[f.current] == EMPTY_ENTRY && f.current > 0)) --f.current;
+    --f.selected_count;
+    --f.total_count;
+    s.window.show_counters(f.current + 1, f.selected_count, f.total_count);
+    if (f.index[0] == EMPTY_ENTRY) {
+        f.record_changed = false;
+        add_record(s);
+    } else {
+        f.record_changed = false;
+        if (!show_current(s)) {
+            mark_changed(s, true);
+            f.record_changed = false;
+            return false;
+        }
+    }
+    mark_changed(s, true);
+    f.record_changed = false;
+    return true;
+}
+
+}  // namespace belvane

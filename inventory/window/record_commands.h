@@ -1,0 +1,24 @@
+// The record commands: moving between the records of the selection, adding
+// and deleting a record. Plain procedures over the open file's session; the
+// form and the main window are reached through FormWindow.
+#pragma once
+
+#include "store/file_operations.h"
+
+namespace belvane {
+
+inline constexpr int MAX_RECORDS = 4999;    // the index keeps one entry free
+inline constexpr int MSG_DELETE_RECORD = 32;
+inline constexpr int MSG_FILE_FULL = 33;
+inline constexpr int MSG_ONLY_SELECTED = 45;
+
+// Whether there is a record before or after the one shown in the selection.
+bool has_previous_record(const InventoryFile& file);
+bool has_next_record(const InventoryFile& file);
+
+bool view_previous_record(FileSession& session);   // command 4020
+bool view_next_record(FileSession& session);       // command 4021
+bool add_record(FileSession& session);             // command 4022
+bool delete_record(FileSession& session);          // command 4023
+
+}  // namespace belvane

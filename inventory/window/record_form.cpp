@@ -1,0 +1,670 @@
+#include "window/record_form.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QValidator>
+
+#include <algorithm>
+
+#include "resources/resources.h"
+#include "select/field_values.h"
+
+namespace belvane::window {
+
+namespace {
+
+namespace res = belvane::resources;
+
+// Form geometry in unscaled pixels: the visible window onto the form and
+// the conversion of the template's dialog units.
+constexpr int VIEW_WIDTH = 455;
+constexpr int VIEW_HEIGHT = 265;
+constexpr int SCROLL_BAR_WIDTH = 17;
+constexpr double DU_X = 1.6;
+constexpr double DU_Y = 1.625;            // 13 pixels per 8 units, as the dialog font had
+constexpr int BOX_HEIGHT_DU = 15;         // visible height of every box, combo boxes too
+
+
+// Drops what no field value may hold: the record terminator "~", "|" in a
+// pick list (it separates the choices in the file's header), control
+// characters, and characters the single-byte file cannot store. Applied to
+// typed and pasted text alike.
+class ValueFilter : public QValidator {
+public:
+    ValueFilter(bool refuse_bar, QObject* parent) : QValidator(parent), refuse_bar_(refuse_bar) {}
+
+    State validate(QString& input, int& pos) const override {
+        QString kept;
+        kept.reserve(input.size());
+        int new_pos = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            QChar c = input[i];
+            bool refused = c == u'~' || (refuse_bar_ && c == u'|') || c.unicode() < 0x20 ||
+                           c.unicode() > 0xFF;
+            if (refused) {
+                if (i < pos) --new_pos;
+                continue;
+            }
+            kept.append(c);
+        }
+        input = kept;
+        pos = std::clamp(new_pos, 0, static_cast<int>(input.size()));
+        return Acceptable;
+    }
+
+private:
+    bool refuse_bar_;
+};
+
+QString from_bytes(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string to_bytes(const QString& s) {
+    QByteArray b = s.toLatin1();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// Key handling shared by the three kinds of field box.
+bool forward_key(RecordForm* form, int field, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    return form->field_key(field, static_cast<QKeyEvent*>(e));
+}
+
+class FieldEdit : public QLineEdit {
+public:
+    FieldEdit(RecordForm* form, int field, QWidget* parent)
+        : QLineEdit(parent), form_(form), field_(field) {}
+
+protected:
+    bool event(QEvent* e) override {
+        if (forward_key(form_, field_, e)) return true;
+        return QLineEdit::event(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        form_->field_focus_in(field_);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        form_->field_focus_out(field_);
+        QLineEdit::focusOutEvent(e);
+    }
+
+private:
+    RecordForm* form_;
+    int field_;
+};
+
+class FieldCombo : public QComboBox {
+public:
+    FieldCombo(RecordForm* form, int field, QWidget* parent)
+        : QComboBox(parent), form_(form), field_(field) {}
+
+protected:
+    bool event(QEvent* e) override {
+        if (forward_key(form_, field_, e)) return true;
+        return QComboBox::event(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QComboBox::focusInEvent(e);
+        form_->field_focus_in(field_);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        form_->field_focus_out(field_);
+        QComboBox::focusOutEvent(e);
+    }
+    // The wheel scrolls the form, not the choices, as the list is a pick
+    // aid and not a spinner.
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+
+private:
+    RecordForm* form_;
+    int field_;
+};
+
+class FieldCheck : public QCheckBox {
+public:
+    FieldCheck(RecordForm* form, int field, QWidget* parent)
+        : QCheckBox(parent), form_(form), field_(field) {}
+
+protected:
+    bool event(QEvent* e) override {
+        if (forward_key(form_, field_, e)) return true;
+        return QCheckBox::event(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QCheckBox::focusInEvent(e);
+        form_->field_focus_in(field_);
+    }
+
+private:
+    RecordForm* form_;
+    int field_;
+};
+
+// The form's visible window: passes the focus to field 0 and lets the
+// wheel scroll the form by lines.
+class FormView : public QFrame {
+public:
+    FormView(RecordForm* form, QWidget* parent) : QFrame(parent), form_(form) {}
+
+protected:
+    void focusInEvent(QFocusEvent*) override { form_->focus_field(0); }
+    void wheelEvent(QWheelEvent* e) override {
+        int steps = e->angleDelta().y() / 120;
+        if (steps != 0) form_->scroll_lines(-steps * 3);
+        e->accept();
+    }
+
+private:
+    RecordForm* form_;
+};
+
+// Sorted as the platform's sorted lists sort: without regard to case.
+void insert_sorted(QComboBox* c, const QString& text) {
+    int at = 0;
+    while (at < c->count() && QString::compare(c->itemText(at), text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    c->insertItem(at, text);
+}
+
+bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+// ---- Panels ---------------------------------------------------------------
+
+BevelPanel::BevelPanel(QWidget* parent, bool sunken, QColor background, double scale)
+    : QFrame(parent), sunken_(sunken), background_(background), scale_(scale) {
+    setAutoFillBackground(false);
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+    const int w = width(), h = height();
+    const int bevel = std::max(2, static_cast<int>(2 * scale_ + 0.5));
+    QColor light = sunken_ ? Qt::black : Qt::white;
+    QColor dark = sunken_ ? Qt::white : Qt::black;
+    for (int i = 0; i < bevel; ++i) {
+        p.setPen(light);
+        p.drawLine(i, i, w - 1 - i, i);
+        p.drawLine(i, i, i, h - 1 - i);
+        p.setPen(dark);
+        p.drawLine(i, h - 1 - i, w - 1 - i, h - 1 - i);
+        p.drawLine(w - 1 - i, i, w - 1 - i, h - 1 - i);
+    }
+    if (!caption_.isEmpty()) {
+        QFontMetrics fm(font());
+        QRect box(static_cast<int>(2 * scale_), 0, fm.horizontalAdvance(caption_) + 4,
+                  fm.height());
+        box.translate(0, bevel);
+        p.fillRect(box, QColor(196, 196, 196));
+        p.setPen(Qt::black);
+        p.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    }
+}
+
+// ---- The description box --------------------------------------------------
+
+DescriptionBox::DescriptionBox(RecordForm* form, QWidget* parent)
+    : QPlainTextEdit(parent), form_(form) {
+    setTabChangesFocus(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+std::string DescriptionBox::record_text() const {
+    QString text = toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return to_bytes(text);
+}
+
+void DescriptionBox::set_record_text(const std::string& text) {
+    QString t = from_bytes(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(t);
+}
+
+// Room left under the limit; each line break counts as the two bytes that
+// the record holds for it.
+int DescriptionBox::room_left() const {
+    QString text = toPlainText();
+    int used = static_cast<int>(text.size() + text.count(u'\n'));
+    QString selected = textCursor().selectedText();
+    int freed = static_cast<int>(selected.size() + selected.count(QChar::ParagraphSeparator));
+    return DESCRIPTION_LIMIT - used + freed;
+}
+
+bool DescriptionBox::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+            form_->description_tab(k->key() == Qt::Key_Backtab ||
+                                   (k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void DescriptionBox::keyPressEvent(QKeyEvent* e) {
+    QString text = e->text();
+    if (text == QStringLiteral("~")) return;
+    bool typing = !text.isEmpty() && (text[0].unicode() >= 0x20 || is_enter(e->key())) &&
+                  !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typing) {
+        if (text[0].unicode() > 0xFF) return;
+        int needs = is_enter(e->key()) ? 2 : 1;
+        if (room_left() < needs) return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void DescriptionBox::focusInEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusInEvent(e);
+    form_->description_focus(true);
+}
+
+void DescriptionBox::focusOutEvent(QFocusEvent* e) {
+    form_->description_focus(false);
+    QPlainTextEdit::focusOutEvent(e);
+}
+
+bool DescriptionBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText();
+}
+
+// Pasted text keeps its lines but loses "~", other control characters and
+// what the single-byte file cannot hold, and stops at the limit.
+void DescriptionBox::insertFromMimeData(const QMimeData* source) {
+    QString in = source->text();
+    in.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString kept;
+    int room = room_left();
+    for (QChar c : in) {
+        if (c == u'~' || c.unicode() > 0xFF || (c.unicode() < 0x20 && c != u'\n')) continue;
+        int cost = c == u'\n' ? 2 : 1;
+        if (room < cost) break;
+        room -= cost;
+        kept.append(c);
+    }
+    textCursor().insertText(kept);
+}
+
+// ---- The form -------------------------------------------------------------
+
+RecordForm::RecordForm(QWidget* large_panel, double scale)
+    : QObject(large_panel), scale_(scale), du_x_(DU_X), du_y_(DU_Y) {
+    const QColor light_gray(192, 192, 192);
+    form_panel_ = new BevelPanel(large_panel, false, light_gray, scale);
+    form_panel_->setGeometry(px(10), px(10), px(465), px(275));
+    description_panel_ = new BevelPanel(large_panel, false, light_gray, scale);
+    description_panel_->setGeometry(px(10), px(290), px(465), px(95));
+
+    QFont caption_font = large_panel->font();
+    caption_font.setPixelSize(px(11));
+    description_panel_->setFont(caption_font);
+    description_panel_->set_caption(QStringLiteral("Description:"));
+
+    auto* view = new FormView(this, form_panel_);
+    view->setFrameStyle(QFrame::Box | QFrame::Plain);
+    view->setLineWidth(1);
+    view_ = view;
+    view_->setObjectName(QStringLiteral("form"));
+    view_->setGeometry(px(5), px(5), px(VIEW_WIDTH), px(VIEW_HEIGHT));
+    view_->setAutoFillBackground(true);
+    QPalette vp = view_->palette();
+    vp.setColor(QPalette::Window, QColor(255, 255, 255));
+    view_->setPalette(vp);
+    view_->setFocusPolicy(Qt::ClickFocus);
+
+    const int content_height = static_cast<int>(res::FORM_RECT.height * du_y_ + 0.5);
+    scroll_max_ = std::max(0, content_height - VIEW_HEIGHT);
+    content_ = new QWidget(view_);
+    content_->setGeometry(1, 1, px(VIEW_WIDTH - SCROLL_BAR_WIDTH) - 2, px(content_height));
+
+    scroll_bar_ = new QScrollBar(Qt::Vertical, view_);
+    scroll_bar_->setGeometry(px(VIEW_WIDTH - SCROLL_BAR_WIDTH) - 1, 1, px(SCROLL_BAR_WIDTH),
+                             px(VIEW_HEIGHT) - 2);
+    scroll_bar_->setRange(0, scroll_max_);
+    scroll_bar_->setSingleStep(SCROLL_LINE);
+    scroll_bar_->setPageStep(SCROLL_PAGE);
+    scroll_bar_->setFocusPolicy(Qt::NoFocus);
+    connect(scroll_bar_, &QScrollBar::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: scroll_lines(1); break;
+        case QAbstractSlider::SliderSingleStepSub: scroll_lines(-1); break;
+        case QAbstractSlider::SliderPageStepAdd: scroll_pages(1); break;
+        case QAbstractSlider::SliderPageStepSub: scroll_pages(-1); break;
+        default: break;
+        }
+        // The bar moves only as the form does.
+        scroll_bar_->setSliderPosition(scroll_pos_);
+    });
+    connect(scroll_bar_, &QScrollBar::sliderReleased, this,
+            [this] { scroll_to(scroll_bar_->sliderPosition()); });
+    connect(scroll_bar_, &QScrollBar::sliderMoved, this, [this](int v) { scroll_to(v); });
+
+    description_ = new DescriptionBox(this, description_panel_);
+    description_->setObjectName(QStringLiteral("description"));
+    description_->setGeometry(px(5), px(15), px(455), px(75));
+    connect(description_, &QPlainTextEdit::textChanged, this, &RecordForm::notice_change);
+
+    focused_field_ = view_;
+    form_panel_->show();
+    description_panel_->show();
+}
+
+void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
+    QFont label_font = form_panel_->font();
+    label_font.setPixelSize(px(11));
+    label_font.setStretch(94);
+
+    const int n = std::min<int>(static_cast<int>(fields.size()), res::FIELD_COUNT);
+    for (int i = 0; i < n; ++i) {
+        const res::FieldResource& fr = res::FIELDS[i];
+        const FieldSetup& setup = fields[i];
+        char kind = setup.kind;
+        kinds_.push_back(kind);
+
+        auto* label = new QLabel(QString::fromLatin1(fr.label.data(),
+                                                     static_cast<qsizetype>(fr.label.size())),
+                                 content_);
+        label->setFont(label_font);
+        label->setObjectName(QStringLiteral("label%1").arg(res::FIELD_LABEL_BASE + i));
+        QFontMetrics lfm(label_font);
+        int lw = std::max(px(fr.label_rect.width * du_x_), lfm.horizontalAdvance(label->text()) + 2);
+        int box_h = px(BOX_HEIGHT_DU * du_y_);
+        int box_y = px(fr.control_rect.y * du_y_);
+        label->setGeometry(px(fr.label_rect.x * du_x_), box_y, lw, box_h);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        labels_.push_back(label);
+
+        QWidget* box = nullptr;
+        QRect geometry(px(fr.control_rect.x * du_x_), box_y, px(fr.control_rect.width * du_x_),
+                       box_h);
+        int limit = EDIT_LIMIT;
+        if (kind == 'D') limit = DATE_LIMIT;
+        if (kind == 'P') limit = PICK_LIMIT;
+        if (kind == 'A') limit = AMOUNT_LIMIT;
+        if (kind == 'B') {
+            auto* check = new FieldCheck(this, i, content_);
+            connect(check, &QCheckBox::clicked, this, &RecordForm::notice_change);
+            box = check;
+        } else if (fr.control == res::ControlType::combo) {
+            auto* c = new FieldCombo(this, i, content_);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->setCompleter(nullptr);
+            c->setMaxVisibleItems(std::max(3, (fr.control_rect.height - BOX_HEIGHT_DU) / 8));
+            c->lineEdit()->setMaxLength(limit);
+            c->setValidator(new ValueFilter(true, c));
+            // The list stays in order whatever order the file gave.
+            for (const QString& choice : setup.choices) insert_sorted(c, choice);
+            c->setCurrentIndex(-1);
+            c->setEditText(QString());
+            connect(c, &QComboBox::editTextChanged, this, &RecordForm::notice_change);
+            connect(c, qOverload<int>(&QComboBox::activated), this, &RecordForm::notice_change);
+            box = c;
+        } else {
+            auto* e = new FieldEdit(this, i, content_);
+            e->setMaxLength(limit);
+            e->setValidator(new ValueFilter(false, e));
+            if (fr.control == res::ControlType::amount) e->setAlignment(Qt::AlignRight);
+            connect(e, &QLineEdit::textChanged, this, &RecordForm::notice_change);
+            box = e;
+        }
+        box->setObjectName(QStringLiteral("field%1").arg(res::FIELD_CONTROL_BASE + i));
+        box->setGeometry(geometry);
+        box->setFocusPolicy(Qt::StrongFocus);
+        label->setBuddy(box);
+        boxes_.push_back(box);
+    }
+    for (std::size_t i = 1; i < boxes_.size(); ++i) QWidget::setTabOrder(boxes_[i - 1], boxes_[i]);
+    for (QWidget* w : content_->findChildren<QWidget*>()) w->show();
+}
+
+RecordForm::~RecordForm() {
+    // The panels belong to the large panel; taking the form down removes them.
+    delete form_panel_;
+    delete description_panel_;
+}
+
+int RecordForm::px(double unscaled) const { return static_cast<int>(unscaled * scale_ + 0.5); }
+
+QString RecordForm::label(int field) const { return labels_[field]->text(); }
+
+int RecordForm::field_of(const QWidget* w) const {
+    for (int i = 0; i < field_count(); ++i) {
+        if (boxes_[i] == w) return i;
+        if (auto* c = qobject_cast<QComboBox*>(boxes_[i]); c && c->lineEdit() == w) return i;
+    }
+    return -1;
+}
+
+bool RecordForm::is_form_widget(const QWidget* w) const {
+    return w && (w == view_ || w == description_ || field_of(w) >= 0);
+}
+
+QComboBox* RecordForm::combo(int field) const {
+    if (field < 0 || field >= field_count()) return nullptr;
+    return qobject_cast<QComboBox*>(boxes_[field]);
+}
+
+std::string RecordForm::field_text(int field) const {
+    QWidget* box = boxes_[field];
+    if (auto* c = qobject_cast<QCheckBox*>(box)) return c->isChecked() ? "Yes" : "No";
+    if (auto* c = qobject_cast<QComboBox*>(box)) return to_bytes(c->currentText());
+    return to_bytes(static_cast<QLineEdit*>(box)->text());
+}
+
+void RecordForm::set_field_text(int field, const std::string& text) {
+    ++setting_values_;
+    QWidget* box = boxes_[field];
+    if (auto* c = qobject_cast<QCheckBox*>(box)) {
+        c->setChecked(!text.empty() && (text[0] == 'y' || text[0] == 'Y'));
+    } else if (auto* c = qobject_cast<QComboBox*>(box)) {
+        c->setEditText(from_bytes(text));
+    } else {
+        auto* e = static_cast<QLineEdit*>(box);
+        e->setText(from_bytes(text));
+        e->setCursorPosition(0);
+    }
+    --setting_values_;
+}
+
+std::string RecordForm::description() const { return description_->record_text(); }
+
+void RecordForm::set_description(const std::string& text) {
+    ++setting_values_;
+    description_->set_record_text(text);
+    --setting_values_;
+}
+
+QStringList RecordForm::choices(int field) const {
+    QStringList out;
+    if (QComboBox* c = combo(field))
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+
+void RecordForm::add_choice(int field, const QString& text) {
+    QComboBox* c = combo(field);
+    if (!c) return;
+    ++setting_values_;
+    QString edit = c->currentText();
+    insert_sorted(c, text);
+    c->setEditText(edit);
+    --setting_values_;
+}
+
+bool RecordForm::delete_choice(int field, const QString& text) {
+    QComboBox* c = combo(field);
+    if (!c) return false;
+    int at = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at < 0) return false;
+    ++setting_values_;
+    QString edit = c->currentText();
+    c->removeItem(at);
+    c->setEditText(edit);
+    --setting_values_;
+    return true;
+}
+
+void RecordForm::apply_font(const FormFontSetup& f) {
+    QFont font(f.face);
+    font.setPixelSize(std::max(6, px(f.height < 0 ? -f.height : f.height * 0.8)));
+    font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic);
+    for (QWidget* box : boxes_) {
+        if (qobject_cast<QCheckBox*>(box)) continue;
+        box->setFont(font);
+        if (auto* c = qobject_cast<QComboBox*>(box)) c->lineEdit()->deselect();
+        box->update();
+    }
+    description_->setFont(font);
+}
+
+void RecordForm::focus_field(int field) {
+    if (field < 0 || field >= field_count()) return;
+    boxes_[field]->setFocus(Qt::OtherFocusReason);
+    focused_field_ = boxes_[field];
+}
+
+void RecordForm::select_whole_text(int field) {
+    QWidget* box = boxes_[field];
+    if (auto* c = qobject_cast<QComboBox*>(box)) c->lineEdit()->selectAll();
+    else if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+}
+
+// ---- Scrolling -------------------------------------------------------------
+
+void RecordForm::close_dropped_list() {
+    for (int i = 0; i < field_count(); ++i)
+        if (QComboBox* c = combo(i); c && c->view()->isVisible()) c->hidePopup();
+}
+
+void RecordForm::scroll_to(int position) {
+    close_dropped_list();
+    scroll_pos_ = std::clamp(position, 0, scroll_max_);
+    content_->move(1, 1 - px(scroll_pos_));
+    scroll_bar_->setValue(scroll_pos_);
+    view_->repaint();
+}
+
+void RecordForm::scroll_by(int pixels) { scroll_to(scroll_pos_ + pixels); }
+void RecordForm::scroll_lines(int lines) { scroll_by(lines * SCROLL_LINE); }
+void RecordForm::scroll_pages(int pages) { scroll_by(pages * SCROLL_PAGE); }
+
+void RecordForm::scroll_into_view(QWidget* box) {
+    auto top = [&] { return box->y() / scale_; };
+    auto bottom = [&] { return (box->y() + box->height()) / scale_; };
+    while (top() < scroll_pos_ && scroll_pos_ > 0) scroll_lines(-1);
+    while (bottom() > scroll_pos_ + VIEW_HEIGHT && scroll_pos_ < scroll_max_) scroll_lines(1);
+}
+
+// ---- Field rules -------------------------------------------------------------
+
+void RecordForm::normalise(int field) {
+    char k = kinds_[field];
+    if (k != 'D' && k != 'A') return;
+    auto* e = qobject_cast<QLineEdit*>(boxes_[field]);
+    if (!e) return;
+    std::string before = to_bytes(e->text());
+    std::string after;
+    bool date_changed = false;
+    if (k == 'D') {
+        NormalizedDate r = normalize_date(before);
+        after = std::string(r.text.view());
+        date_changed = r.changed;
+    } else {
+        after = std::string(normalize_amount(before).view());
+    }
+    if (after != before) {
+        // Putting the normalised text back is no edit of the user's.
+        ++setting_values_;
+        e->setText(from_bytes(after));
+        --setting_values_;
+    }
+    if (date_changed) emit date_normalised();
+}
+
+void RecordForm::field_focus_in(int field) {
+    QWidget* box = boxes_[field];
+    focused_field_ = box;
+    scroll_into_view(box);
+    if (kinds_[field] == 'B') return;
+    QLineEdit* e = qobject_cast<QLineEdit*>(box);
+    if (auto* c = qobject_cast<QComboBox*>(box)) e = c->lineEdit();
+    if (!e) return;
+    e->end(false);
+    normalise(field);
+    const std::string now = to_bytes(e->text());
+    if (now == EMPTY_DATE || now == ZERO_AMOUNT)
+        e->selectAll();
+}
+
+void RecordForm::field_focus_out(int field) { normalise(field); }
+
+void RecordForm::move_focus(int field, bool backwards) {
+    const int last = field_count() - 1;
+    if (combo(field) && ((field == 0 && backwards) || (field == last && !backwards))) {
+        description_->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return;
+    }
+    int next = backwards ? (field == 0 ? last : field - 1) : (field == last ? 0 : field + 1);
+    boxes_[next]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+bool RecordForm::field_key(int field, QKeyEvent* e) {
+    const auto mods = e->modifiers();
+    const bool alt_or_ctrl = mods & (Qt::AltModifier | Qt::ControlModifier);
+    const int key = e->key();
+    QComboBox* c = combo(field);
+    if (!alt_or_ctrl) {
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || is_enter(key)) {
+            move_focus(field, key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+            return true;
+        }
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            scroll_pages(key == Qt::Key_PageUp ? -1 : 1);
+            return true;
+        }
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            if (c && c->view()->isVisible()) return false;
+            scroll_lines(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    const QString text = e->text();
+    if (text == QStringLiteral("~")) return true;
+    if (c && text == QStringLiteral("|")) return true;
+    return false;
+}
+
+void RecordForm::description_tab(bool backwards) {
+    focus_field(backwards ? field_count() - 1 : 0);
+}
+
+void RecordForm::description_focus(bool in) {
+    if (in) focused_field_ = description_;
+    emit description_focus_changed(in);
+}
+
+void RecordForm::notice_change() {
+    if (setting_values_ > 0) return;
+    emit changed();
+}
+
+}  // namespace belvane::window

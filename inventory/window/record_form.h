@@ -1,0 +1,193 @@
+// The record form: the scrolling panel of field controls above the
+// description box, built from the form's field table while a file is open.
+//
+// The form owns the key, character and focus rules of every field box
+// (scrolling a box into view, normalising dates and amounts, refusing "~"
+// everywhere and "|" in pick lists, Tab and Enter order with the description
+// box). It knows nothing of files: values go in and out as text, and every
+// change is reported through `changed()` so the owner can mark the record.
+#pragma once
+
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QScrollBar;
+class QWidget;
+
+namespace belvane::window {
+
+// Typing limits of the field boxes and the description box.
+inline constexpr int EDIT_LIMIT = 58;
+inline constexpr int DATE_LIMIT = 50;
+inline constexpr int PICK_LIMIT = 23;
+inline constexpr int AMOUNT_LIMIT = 10;
+inline constexpr int DESCRIPTION_LIMIT = 1400;   // counted with CR LF line ends
+inline constexpr int MAX_CHOICES = 60;           // a pick list grown through the menu
+
+// Scrolling steps of the form, in unscaled pixels.
+inline constexpr int SCROLL_LINE = 10;
+inline constexpr int SCROLL_PAGE = 265;          // the visible height of the form
+
+// One field as the form shows it: the kind letter (upper case) and, for a
+// pick list, its choices in the order the file gives them.
+struct FieldSetup {
+    char kind = 'E';
+    QStringList choices;
+};
+
+struct FormFontSetup {
+    int height = -13;        // negative: character height in pixels
+    int weight = 700;
+    bool italic = false;
+    QString face = QStringLiteral("Arial");
+};
+
+class RecordForm;
+
+// The description box: multi-line, Enter makes a new line, Tab leaves it.
+class DescriptionBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DescriptionBox(RecordForm* form, QWidget* parent);
+
+    // The text with CR LF line ends, as a record holds it.
+    std::string record_text() const;
+    void set_record_text(const std::string& text);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int room_left() const;
+    RecordForm* form_;
+};
+
+// A panel with the two-pixel bevel of the main window's panels; it may
+// write a caption at its top left.
+class BevelPanel : public QFrame {
+    Q_OBJECT
+public:
+    BevelPanel(QWidget* parent, bool sunken, QColor background, double scale);
+    void set_caption(const QString& caption) { caption_ = caption; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool sunken_;
+    QColor background_;
+    double scale_;
+    QString caption_;
+};
+
+class RecordForm : public QObject {
+    Q_OBJECT
+public:
+    // Builds the form panel and the description panel inside `large_panel`,
+    // empty until build_fields.
+    RecordForm(QWidget* large_panel, double scale);
+    // One control and label per field of the field table.
+    void build_fields(const std::vector<FieldSetup>& fields);
+    ~RecordForm() override;
+
+    int field_count() const { return static_cast<int>(boxes_.size()); }
+    char kind(int field) const { return kinds_[field]; }
+    QString label(int field) const;
+
+    // Values of the record shown, as single-byte texts (Latin-1).
+    std::string field_text(int field) const;
+    void set_field_text(int field, const std::string& text);
+    std::string description() const;
+    void set_description(const std::string& text);
+
+    // The choices a pick-list field's list holds, in list order.
+    QStringList choices(int field) const;
+    // Adds a choice in its sorted place; deletes an exact match.
+    void add_choice(int field, const QString& text);
+    bool delete_choice(int field, const QString& text);
+
+    void apply_font(const FormFontSetup& font);
+
+    // The box that takes the focus for a field (the combo box itself for a
+    // pick list) and the inverse; -1 when `w` is none of them.
+    QWidget* focus_box(int field) const { return boxes_[field]; }
+    int field_of(const QWidget* w) const;
+    QComboBox* combo(int field) const;
+    DescriptionBox* description_box() const { return description_; }
+    bool is_form_widget(const QWidget* w) const;
+
+    // The field box (or the description box) that last had the focus.
+    QWidget* focused_field() const { return focused_field_; }
+    void set_focused_field(QWidget* w) { focused_field_ = w; }
+    void focus_field(int field);
+    void select_whole_text(int field);
+
+    int scroll_position() const { return scroll_pos_; }
+    int scroll_maximum() const { return scroll_max_; }
+    void scroll_lines(int lines);
+    void scroll_pages(int pages);
+    void scroll_to(int position);
+    // Closes the list of a combo box that is dropped down.
+    void close_dropped_list();
+
+    // Panels, for painting tests and the main window's focus rule.
+    QWidget* form_panel() const { return form_panel_; }
+    QWidget* description_panel() const { return description_panel_; }
+    QWidget* form_view() const { return view_; }
+
+    // Set while a record is put into the form, so that its controls'
+    // change notices are ignored.
+    bool setting_values() const { return setting_values_ > 0; }
+
+    // Called by the field boxes.
+    bool field_key(int field, QKeyEvent* e);
+    void field_focus_in(int field);
+    void field_focus_out(int field);
+    void description_tab(bool backwards);
+    void description_focus(bool in);
+    void notice_change();
+
+signals:
+    void changed();
+    // A date's text was changed by normalising it: the record is changed.
+    void date_normalised();
+    void description_focus_changed(bool has_focus);
+
+private:
+    void scroll_by(int pixels);
+    void scroll_into_view(QWidget* box);
+    void normalise(int field);
+    void move_focus(int field, bool backwards);
+    int px(double unscaled) const;
+
+    double scale_;
+    double du_x_, du_y_;
+    QPointer<BevelPanel> form_panel_;
+    QPointer<BevelPanel> description_panel_;
+    QWidget* view_ = nullptr;        // the visible window onto the form
+    QWidget* content_ = nullptr;     // the form's controls; moves to scroll
+    QScrollBar* scroll_bar_ = nullptr;
+    DescriptionBox* description_ = nullptr;
+    std::vector<QWidget*> boxes_;
+    std::vector<QLabel*> labels_;
+    std::vector<char> kinds_;
+    QPointer<QWidget> focused_field_;
+    int scroll_pos_ = 0;
+    int scroll_max_ = 0;
+    int setting_values_ = 0;
+};
+
+}  // namespace belvane::window
