@@ -5,3 +5,10 @@ add_gtest(belvane_store_tests
 add_gtest(belvane_form_definition_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/form_definition_test.cpp
     LIBS belvane_core)
+if(TARGET belvane-tool)
+    add_gtest(belvane_tool_tests
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/tool_test.cpp
+        LIBS belvane_core belvane_csv)
+    target_compile_definitions(belvane_tool_tests PRIVATE BELVANE_TOOL="$<TARGET_FILE:belvane-tool>")
+    add_dependencies(belvane_tool_tests belvane-tool)
+endif()

@@ -1,0 +1,181 @@
+// belvane-tool as a user runs it: exit status, standard error, and the data
+// file on disk afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include "store_fixture.h"
+#include "tool/csv.h"
+
+namespace belvane::test_support {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::string HEADING =
+    "Category,Location,Item Name,Manufacturer,Model #,Make,Color,Year,Serial #,Purchase Price,"
+    "Purchase Date,Purchased From,Proof of Purchase,Warranty Expiration,Appraised Value,"
+    "Insured Amount,Insurer,Description\r\n";
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+class ToolTest : public StoreTest {
+protected:
+    ToolRun tool(const std::string& arguments) {
+        std::string command = std::string("'") + BELVANE_TOOL + "' " + arguments + " >'" +
+                              path_of("out") + "' 2>'" + path_of("err") + "'";
+        int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(path_of("out")),
+                read_bytes(path_of("err"))};
+    }
+    std::string quoted(std::string_view name) { return "'" + path_of(name) + "'"; }
+};
+
+TEST_F(ToolTest, NewWritesTheBytesOfANewFileAndNeverReplacesOne) {
+    ToolRun r = tool("new " + quoted("HOME.BVN"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_bytes(path_of("HOME.BVN")), new_file_bytes());
+    write_bytes(path_of("HOME.BVN"), "precious");
+    r = tool("new " + quoted("HOME.BVN"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("already exists"));
+    EXPECT_EQ(read_bytes(path_of("HOME.BVN")), "precious");
+    r = tool("new " + quoted("HOME.TXT"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("You must choose a file that ends in .BVN."));
+}
+
+TEST_F(ToolTest, InfoShowsRecordsHeaderAndLayout) {
+    write_bytes(path_of("HOME.BVN"), new_file_bytes() + record({"Books"}) + record({"China"}));
+    ToolRun r = tool("info " + quoted("HOME.BVN"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Records:     2\n"));
+    EXPECT_THAT(r.out, HasSubstr("Data start:  " + std::to_string(new_file_bytes().size() - 1) + "\n"));
+    EXPECT_THAT(r.out, HasSubstr("List layout: 2 Item Name, 3 Manufacturer, 4 Model #, 10 Purchase Date, "
+                                 "9 Purchase Price\n"));
+    EXPECT_THAT(r.out, HasSubstr("Font:        Arial, height -13, weight 700, upright\n"));
+}
+
+TEST_F(ToolTest, RefusesWhatIsNotADataFile) {
+    write_bytes(path_of("NOTES.BVN"), "Dear diary\n");
+    for (const char* command : {"info", "export"}) {
+        ToolRun r = tool(std::string(command) + " " + quoted("NOTES.BVN"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("The file you selected is not a true Belvane (version 1) data file"));
+    }
+    EXPECT_EQ(tool("frobnicate x").status, 2);
+    EXPECT_EQ(tool("info").status, 2);
+    ToolRun help = tool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("import FILE.BVN CSV"));
+}
+
+TEST_F(ToolTest, ExportAndImportRoundTripAnInventory) {
+    const std::string rows =
+        "Books,Den,\"Atlas, of the world\",Acme,\"12\"\" globe\",,Blue,1990,S-1,\"1,200.00\",05/03/95,"
+        "Shop,Receipt,00/00/00,0.00,0.00,Homeowner's Policy,\"first line\r\nsecond \"\"line\"\"\"\r\n"
+        "China,Attic,Plate,,,,,,,0.00,00/00/00,,,00/00/00,0.00,0.00,,\r\n"
+        "Clocks,Hall Closets,Cuckoo \xe9t\xe9,,,,,,,9.50,12/25/19,,,00/00/00,0.00,0.00,,\r\n";
+    write_bytes(path_of("in.csv"), HEADING + rows);
+    ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
+    ToolRun r = tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Imported 3 records"));
+    r = tool("export " + quoted("HOME.BVN"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, HEADING + rows);
+
+    // The imported file is a saved one: only its records, in order.
+    ASSERT_TRUE(open_bytes(read_bytes(path_of("HOME.BVN"))));
+    EXPECT_EQ(file.total_count, 3);
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[0], definition, v));
+    EXPECT_EQ(v.field(2), "Atlas, of the world");
+    EXPECT_EQ(v.description_text(), "first line\r\nsecond \"line\"");
+
+    // Again, into a second inventory, from the export.
+    write_bytes(path_of("again.csv"), r.out);
+    ASSERT_EQ(tool("new " + quoted("COPY.BVN")).status, 0);
+    ASSERT_EQ(tool("import " + quoted("COPY.BVN") + " " + quoted("again.csv")).status, 0);
+    EXPECT_EQ(read_bytes(path_of("COPY.BVN")), read_bytes(path_of("HOME.BVN")));
+}
+
+TEST_F(ToolTest, ImportNormalisesDatesAndAmountsAsTheFormDoes) {
+    write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,1234.5,5-3-95,,,,,,,\r\n");
+    ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
+    ASSERT_EQ(tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv")).status, 0);
+    ToolRun r = tool("export " + quoted("HOME.BVN"));
+    EXPECT_THAT(r.out, HasSubstr("\"1,234.50\",05/03/95,"));
+}
+
+TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
+    const std::string good = "Books,Den,Atlas,,,,,,,0.00,00/00/00,,,00/00/00,0.00,0.00,,\r\n";
+    struct Case {
+        const char* name;
+        std::string csv;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"too few values", HEADING + good + "Books,Den\r\n", "row 3: it has 2 values; each row needs 18"},
+        {"too many values", HEADING + "Books" + std::string(18, ',') + "\r\n", "row 2: it has 19 values"},
+        {"value too long", HEADING + good + "Books,Den," + std::string(60, 'x') + ",,,,,,,,,,,,,,,\r\n",
+         "row 3: \"Item Name\" is 60 characters long; it can hold at most 59"},
+        {"description too long", HEADING + "Books,,,,,,,,,,,,,,,,," + std::string(1500, 'd') + "\r\n",
+         "row 2: \"Description\" is 1500 characters long"},
+        {"tilde", HEADING + "Bo~oks,,,,,,,,,,,,,,,,,\r\n", "row 2: \"Category\" holds a \"~\""},
+        {"line break in a field", HEADING + "\"Bo\r\noks\",,,,,,,,,,,,,,,,,\r\n",
+         "row 2: \"Category\" holds a line break"},
+        {"bar in a pick list", HEADING + "Books|Tapes,,,,,,,,,,,,,,,,,\r\n", "row 2: \"Category\" holds a \"|\""},
+        {"invalid date", HEADING + good + good + "Books,,,,,,,,,,13/01/95,,,,,,,\r\n",
+         "row 4: \"Purchase Date\" holds \"13/01/95\", which is not a valid date"},
+        {"empty first fields", HEADING + ",,,Acme,,,,,,,,,,,,,,\r\n", "row 2: \"Category\", \"Location\" and"},
+        {"unclosed quote", HEADING + good + "\"Books,,,\r\n", "row 3: a quoted value is not closed"},
+        {"stray quote", HEADING + "Bo\"oks,,,,,,,,,,,,,,,,,\r\n", "row 2: a quote stands inside a value"},
+        {"no heading", good, "row 1: the first row must be the heading Category,Location,"},
+    };
+    std::string original = new_file_bytes() + record({"Lamps", "", "Old lamp"});
+    for (const Case& c : cases) {
+        write_bytes(path_of("HOME.BVN"), original);
+        write_bytes(path_of("in.csv"), c.csv);
+        ToolRun r = tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv"));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_THAT(r.err, HasSubstr(c.error)) << c.name;
+        EXPECT_THAT(r.err, HasSubstr("Nothing was imported.")) << c.name;
+        EXPECT_EQ(read_bytes(path_of("HOME.BVN")), original) << c.name;
+        EXPECT_FALSE(file_exists(path_of("TEMP.BK"))) << c.name;
+    }
+}
+
+TEST_F(ToolTest, ImportStopsAtTheRecordLimit) {
+    std::string many = new_file_bytes();
+    for (int i = 0; i < INDEX_SIZE - 2; ++i) many += record({"Books"});
+    write_bytes(path_of("HOME.BVN"), many);
+    const std::string row = "Books,,,,,,,,,,,,,,,,,\r\n";
+    write_bytes(path_of("in.csv"), HEADING + row + row);
+    ToolRun r = tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("limit of 4999"));
+    EXPECT_EQ(read_bytes(path_of("HOME.BVN")), many);
+    write_bytes(path_of("in.csv"), HEADING + row);
+    EXPECT_EQ(tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv")).status, 0);
+}
+
+TEST(Csv, ParsesQuotedValuesAndBothLineEnds) {
+    csv::ParseResult r = csv::parse("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n\"multi\r\nline\",,\n\nlast");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_THAT(r.rows[0], ElementsAre("a", "b,c", "d\"e"));
+    EXPECT_THAT(r.rows[1], ElementsAre("multi\r\nline", "", ""));
+    EXPECT_THAT(r.rows[2], ElementsAre("last"));
+    EXPECT_EQ(csv::format_row({"a", "b,c", "d\"e", "x\ny", ""}), "a,\"b,c\",\"d\"\"e\",\"x\ny\",\r\n");
+    csv::ParseResult bad = csv::parse("a\r\n\"b\"c\r\n");
+    EXPECT_EQ(bad.error_row, 2);
+}
+
+}  // namespace
+}  // namespace belvane::test_support
