@@ -6,8 +6,12 @@
 namespace belvane {
 
 ReadCache::Reader* ReadCache::reader_of(Handle handle) {
+    if (handle == last_handle_ && last_reader_) return last_reader_;
     auto it = readers_.find(handle);
-    return it == readers_.end() ? nullptr : &it->second;
+    if (it == readers_.end()) return nullptr;
+    last_handle_ = handle;
+    last_reader_ = &it->second;
+    return last_reader_;
 }
 
 IoStatus ReadCache::open(const std::string& path, OpenMode mode, Handle& handle) {
@@ -18,16 +22,26 @@ IoStatus ReadCache::open(const std::string& path, OpenMode mode, Handle& handle)
 
 IoStatus ReadCache::close(Handle handle) {
     readers_.erase(handle);
+    if (handle == last_handle_) last_reader_ = nullptr;
     return inner_.close(handle);
 }
 
 IoStatus ReadCache::block(Handle handle, Reader& reader, std::int64_t number,
                           const Block*& found) {
-    if (auto it = reader.blocks.find(number); it != reader.blocks.end()) {
-        found = &it->second;
+    if (number == reader.last_number) {
+        found = reader.last_block;
         return IoStatus::ok;
     }
-    if (reader.blocks.size() >= MAX_BLOCKS) reader.blocks.clear();
+    if (auto it = reader.blocks.find(number); it != reader.blocks.end()) {
+        found = &it->second;
+        reader.last_number = number;
+        reader.last_block = found;
+        return IoStatus::ok;
+    }
+    if (reader.blocks.size() >= MAX_BLOCKS) {
+        reader.blocks.clear();
+        reader.last_number = -1;
+    }
     std::int64_t at = 0;
     const std::int64_t start = number * static_cast<std::int64_t>(BLOCK_SIZE);
     if (IoStatus s = inner_.seek(handle, start, Whence::begin, at); s != IoStatus::ok) return s;
@@ -43,6 +57,8 @@ IoStatus ReadCache::block(Handle handle, Reader& reader, std::int64_t number,
     }
     fresh.bytes.resize(filled);
     found = &reader.blocks.emplace(number, std::move(fresh)).first->second;
+    reader.last_number = number;
+    reader.last_block = found;
     return IoStatus::ok;
 }
 

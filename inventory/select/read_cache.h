@@ -48,6 +48,9 @@ private:
     struct Reader {
         std::int64_t position = 0;
         std::map<std::int64_t, Block> blocks;  // by block number
+        // The block used last: line reads mostly stay within it.
+        std::int64_t last_number = -1;
+        const Block* last_block = nullptr;
     };
 
     Reader* reader_of(Handle handle);
@@ -56,6 +59,8 @@ private:
 
     FileSystem& inner_;
     std::map<Handle, Reader> readers_;
+    Handle last_handle_ = NO_HANDLE;   // the reader found last, found again first
+    Reader* last_reader_ = nullptr;
 };
 
 }  // namespace belvane

@@ -61,18 +61,28 @@ Stretch stretch_of(const SelectionRequest& request, const InventoryFile& file) {
 
 ValueRead read_value(File& data, std::int32_t offset, int field, int field_count,
                      std::string& value) {
-    if (!data.seek_to(offset)) return ValueRead::field_failed;
+    // The field lines come in one read: each line and its end take at most
+    // VALUE_LINE_MAX + 1 bytes, so the chunk gives every line the bytes a
+    // read_line of its own would have seen.
+    constexpr std::size_t WINDOW = VALUE_LINE_MAX + 1;
     const int lines = field == DESCRIPTION_FIELD ? field_count : field + 1;
+    std::array<char, WINDOW * resources::MAX_FIELDS> chunk;
+    std::size_t got = 0;
+    if (lines < 1 || lines > resources::MAX_FIELDS || !data.seek_to(offset) ||
+        !data.read_fully(chunk.data(), WINDOW * static_cast<std::size_t>(lines), got))
+        return ValueRead::field_failed;
     std::array<char, VALUE_LINE_MAX> line{};
-    for (int j = 0; j < lines; ++j) {
-        if (!read_line(data, line.data(), VALUE_LINE_MAX)) return ValueRead::field_failed;
-    }
+    std::size_t at = 0;
+    for (int j = 0; j < lines; ++j)
+        at += scan_line(chunk.data() + at, got - at, line.data(), VALUE_LINE_MAX);
     if (field != DESCRIPTION_FIELD) {
         value.assign(line.data());
         return ValueRead::ok;
     }
     std::array<char, DESCRIPTION_LINE_MAX> text{};
-    if (!read_line(data, text.data(), DESCRIPTION_LINE_MAX)) return ValueRead::description_failed;
+    if (!data.seek_to(offset + static_cast<std::int64_t>(at)) ||
+        !read_line(data, text.data(), DESCRIPTION_LINE_MAX))
+        return ValueRead::description_failed;
     value.assign(text.data());
     // A description that ends on its own line stops at the record's "~".
     if (const auto tilde = value.find(RECORD_END); tilde != std::string::npos) value.resize(tilde);

@@ -6,6 +6,7 @@
 
 #include "select/field_values.h"
 #include "select/read_cache.h"
+#include "select/selection.h"
 
 namespace belvane {
 
@@ -70,16 +71,16 @@ bool read_keys(Services& services, const InventoryFile& file, const FormDefiniti
     }
     const FieldKind kind = definition.fields[static_cast<std::size_t>(field)].kind();
     std::array<unsigned char, SORT_KEY_SIZE> area{};
+    std::string value;
     for (std::size_t k = 0; k < table.size(); ++k) {
-        bool read = data.seek_to(file.index[static_cast<int>(k)]);
-        for (int j = 0; read && j <= field; ++j) {
-            area.fill(0);
-            read = read_line(data, reinterpret_cast<char*>(area.data()), SORT_KEY_SIZE);
-        }
-        if (!read) {
+        if (read_value(data, file.index[static_cast<int>(k)], field, definition.field_count,
+                       value) != ValueRead::ok) {
             show_message_with(services.messages, MSG_READ_RECORD, BoxStyle::error, file.path);
             return false;
         }
+        // The key area holds the value and zero bytes after it.
+        area.fill(0);
+        std::copy_n(value.begin(), std::min<std::size_t>(value.size(), SORT_KEY_SIZE - 1), area.begin());
         make_sort_key(area, kind, options.case_sensitive);
         SortEntry& entry = table[k];
         std::copy(area.begin(), area.end(), entry.bytes.begin());

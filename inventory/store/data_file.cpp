@@ -133,6 +133,11 @@ bool read_line(File& file, char* buffer, int maximum) {
     char data[SAVE_LINE_MAX + 1];
     std::size_t got = 0;
     if (!file.read_fully(data, static_cast<std::size_t>(maximum) + 1, got)) return false;
+    return file.seek_to(p + static_cast<std::int64_t>(scan_line(data, got, buffer, maximum)));
+}
+
+std::size_t scan_line(const char* data, std::size_t got, char* buffer, int maximum) {
+    got = std::min(got, static_cast<std::size_t>(maximum) + 1);
     std::size_t copied = 0;
     std::size_t limit = std::min(got, static_cast<std::size_t>(maximum - 1));
     while (copied < limit && !is_control(data[copied])) {
@@ -146,7 +151,7 @@ bool read_line(File& file, char* buffer, int maximum) {
         skipped = 1;
         if (data[copied] == '\r' && copied + 1 < got && data[copied + 1] == '\n') skipped = 2;
     }
-    return file.seek_to(p + static_cast<std::int64_t>(copied + skipped));
+    return copied + skipped;
 }
 
 bool check_file(Services& services, const std::string& path) {

@@ -127,6 +127,12 @@ inline constexpr int MSG_NOT_A_DATA_FILE = 15;        // shown by Open when chec
 // positioned.
 bool read_line(File& file, char* buffer, int maximum);
 
+// The line rule of read_line over `got` bytes already read from the start of
+// a line (at most maximum + 1 of them are looked at): copies the line into
+// `buffer` and returns how many bytes the line and its line end take up.
+// For readers that fetch several lines at once; maximum is 1..2400.
+std::size_t scan_line(const char* data, std::size_t got, char* buffer, int maximum);
+
 // Whether the file at `path` is a data file of this program: line 1 equal to
 // the definition's, line 2 not after the definition's. Shows nothing.
 bool check_file(Services& services, const std::string& path);

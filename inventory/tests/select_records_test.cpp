@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "select/selection.h"
 #include "select_fixture.h"
 
@@ -203,6 +205,58 @@ TEST_F(Selection, SelectAllKeepsTheFormerSelectionInFront) {
     EXPECT_EQ(order(), (std::vector<int>{2, 0, 3, 1}));
     EXPECT_EQ(file.selected_count, 4);
     EXPECT_EQ(file.current, 0);
+}
+
+}  // namespace
+}  // namespace belvane
+
+namespace belvane {
+namespace {
+
+// A value read in one chunk must be what line-by-line reads give, whatever
+// the bytes: long lines, CR LF, lone CR, tabs, the end of the file.
+TEST_F(Selection, ValueReadsMatchLineByLineReads) {
+    std::mt19937 random(7);
+    const std::string ends = "\r\n\t";
+    const std::string text = "ab~|\x80 x";
+    std::vector<std::string> records;
+    for (int r = 0; r < 60; ++r) {
+        // Lines of any length up to well past the limit.
+        std::string bytes;
+        const std::size_t length = random() % 3000;
+        const unsigned line_end_every = 2 + random() % 120;
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += random() % line_end_every ? text[random() % text.size()] : ends[random() % ends.size()];
+        records.push_back(bytes);
+    }
+    std::string path = file.path;
+    std::string all;
+    std::vector<std::int32_t> offsets;
+    for (const std::string& r : records) {
+        offsets.push_back(static_cast<std::int32_t>(all.size()));
+        all += r;
+    }
+    std::ofstream(path, std::ios::binary) << all;
+    File chunked(posix), by_line(posix);
+    ASSERT_TRUE(chunked.open(path, OpenMode::read));
+    ASSERT_TRUE(by_line.open(path, OpenMode::read));
+    for (std::int32_t offset : offsets) {
+        for (int field : {0, 3, 16, DESCRIPTION_FIELD}) {
+            std::string value;
+            ASSERT_EQ(read_value(chunked, offset, field, 17, value), ValueRead::ok);
+            ASSERT_TRUE(by_line.seek_to(offset));
+            std::array<char, 1500> line{};
+            const int lines = field == DESCRIPTION_FIELD ? 17 : field + 1;
+            for (int j = 0; j < lines; ++j) ASSERT_TRUE(read_line(by_line, line.data(), 60));
+            if (field == DESCRIPTION_FIELD) {
+                ASSERT_TRUE(read_line(by_line, line.data(), 1500));
+                std::string text(line.data());
+                EXPECT_EQ(value, text.substr(0, text.find('~')));
+            } else {
+                EXPECT_EQ(value, std::string(line.data()));
+            }
+        }
+    }
 }
 
 }  // namespace

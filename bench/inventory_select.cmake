@@ -1,0 +1,7 @@
+# Selection and sorting against SQLite on the same 5000 records.
+find_package(SQLite3)
+if(TARGET belvane_core AND SQLite3_FOUND)
+    add_executable(bench_inventory_select ${CMAKE_CURRENT_LIST_DIR}/inventory_select.cpp)
+    target_link_libraries(bench_inventory_select PRIVATE belvane_core SQLite::SQLite3
+                          benchmark::benchmark)
+endif()
