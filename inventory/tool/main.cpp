@@ -107,6 +107,13 @@ std::string field_label(int i) {
                                       : "Field " + std::to_string(i);
 }
 
+std::string quoted(const std::string& text) {
+    std::string out(1, '"');
+    out += text;
+    out += '"';
+    return out;
+}
+
 csv::Row heading(const FormDefinition& definition) {
     csv::Row row;
     for (int i = 0; i < definition.field_count; ++i) row.push_back(field_label(i));
@@ -186,7 +193,7 @@ std::string row_to_record(const FormDefinition& d, const csv::Row& row, RecordVa
     values.clear();
     for (int i = 0; i < d.field_count; ++i) {
         const std::string& text = row[static_cast<std::size_t>(i)];
-        std::string name = "\"" + field_label(i) + "\"";
+        std::string name = quoted(field_label(i));
         FieldKind kind = d.fields[static_cast<std::size_t>(i)].kind();
         if (text.find(RECORD_END) != std::string::npos)
             return name + " holds a \"~\", which the data file keeps for the end of a record";
@@ -219,8 +226,8 @@ std::string row_to_record(const FormDefinition& d, const csv::Row& row, RecordVa
                " characters long; it can hold at most " + std::to_string(DESCRIPTION_SIZE - 1);
     values.set_description(description);
     if (d.field_count >= 3 && values.field(0).empty() && values.field(1).empty() && values.field(2).empty())
-        return "\"" + field_label(0) + "\", \"" + field_label(1) + "\" and \"" + field_label(2) +
-               "\" are all empty; a record needs at least one of them";
+        return quoted(field_label(0)) + ", " + quoted(field_label(1)) + " and " + quoted(field_label(2)) +
+               " are all empty; a record needs at least one of them";
     return {};
 }
 

@@ -1,0 +1,9 @@
+# The data file of a 5000-record inventory: build_index, opening and saving
+# against plain file work, and the peak memory of belvane-tool info.
+if(TARGET belvane_core)
+    add_executable(bench_inventory_store ${CMAKE_CURRENT_LIST_DIR}/inventory_store.cpp)
+    target_link_libraries(bench_inventory_store PRIVATE belvane_core benchmark::benchmark)
+    if(TARGET belvane-tool)
+        add_dependencies(bench_inventory_store belvane-tool)
+    endif()
+endif()
