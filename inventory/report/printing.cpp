@@ -86,7 +86,13 @@ void draw_list_row(QPainter& painter, const FontMeasure& measure, ListRowReader&
 QFont printer_font(const FormFont& font, int dpi_y)
 {
     QFont result{latin1(font.face_name())};
-    result.setPixelSize(printer_font_height(dpi_y, font.height));
+    // The height is that of the character cell; Qt sizes the em, which is
+    // smaller by the internal leading, so the em is scaled to give the cell.
+    int cell = printer_font_height(dpi_y, font.height);
+    result.setPixelSize(cell);
+    int measured = QFontMetrics(result).height();
+    if (measured > cell)
+        result.setPixelSize(std::max(1, cell * cell / measured));
     // Weights share one scale: 400 normal, 700 bold; 0 means "any".
     int weight = font.weight == 0 ? 400 : std::clamp<int>(font.weight, 100, 900);
     result.setWeight(static_cast<QFont::Weight>(weight));

@@ -6,3 +6,17 @@ file(GLOB report_core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/../r
 add_gtest(report_core_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_core_test.cpp ${report_core_sources})
 target_include_directories(report_core_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
+
+# Qt tests run on the offscreen platform with a private runtime directory.
+set(report_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/report-runtime)
+file(MAKE_DIRECTORY ${report_runtime_dir})
+file(CHMOD ${report_runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(report_qt_env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${report_runtime_dir})
+
+if(TARGET belvane_report_dialogs)
+    add_gtest(report_print_test
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_print_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/report_qt_main.cpp
+        LIBS belvane_report_dialogs
+        ENV ${report_qt_env})
+    target_include_directories(report_print_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
