@@ -157,6 +157,19 @@ void BM_save(benchmark::State& state) {
     }
 }
 
+// A save after the selection was sorted: the records are copied in another
+// order than they stand in the file.
+void BM_save_sorted(benchmark::State& state) {
+    InventoryFile sorted = bench->file;
+    std::reverse(sorted.index.entry.begin(), sorted.index.entry.begin() + RECORDS);
+    RecordValues none;
+    std::string temp = (bench->dir / "TEMP.BK").string();
+    for (auto _ : state) {
+        if (!compact_to_temp(bench->services, sorted, bench->definition, none, temp)) fail("save failed");
+    }
+    std::filesystem::remove(temp);
+}
+
 // The least a safe save must do: read the file, write a copy, sync it,
 // rename it over the target and sync the directory.
 void BM_plain_synced_copy(benchmark::State& state) {
@@ -238,6 +251,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("plain_synced_copy", BM_plain_synced_copy)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save", BM_save)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("compact_sorted", BM_save_sorted)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -256,6 +270,9 @@ int main(int argc, char** argv) {
         std::printf("save (compact_to_temp + replace_with_temp) / plain synced copy: %.2fx "
                     "(target: at most 2x)\n",
                     reporter.ms("save") / copy);
+    if (copy > 0)
+        std::printf("compact_to_temp of a reversed index / plain synced copy: %.2fx\n",
+                    reporter.ms("compact_sorted") / copy);
 
     std::string tool = (std::filesystem::canonical("/proc/self/exe").parent_path() / "belvane-tool").string();
     long kb = tool_peak_kb(tool);

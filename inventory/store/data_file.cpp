@@ -46,8 +46,9 @@ private:
     std::string pending_;
 };
 
-// Reads the source file through one window, so that records that follow one
-// another (the usual order after an open or a save) cost no seek or read each.
+// Reads the source file through a window, so that records that follow one
+// another (the usual order after an open or a save) cost no seek or read
+// each, while a record elsewhere (a sorted selection) costs one small read.
 class RecordSource {
 public:
     explicit RecordSource(File& file) : file_(file), window_(WINDOW_SIZE) {}
@@ -57,12 +58,13 @@ public:
     // its own start.
     bool copy_record(std::int64_t offset, BufferedWriter& out) {
         if (offset < start_ || offset >= start_ + static_cast<std::int64_t>(filled_)) {
-            if (!fill(offset)) return false;
+            bool follows = offset == start_ + static_cast<std::int64_t>(filled_);
+            if (!fill(offset, follows ? WINDOW_SIZE : JUMP_SIZE)) return false;
         }
         std::size_t at = static_cast<std::size_t>(offset - start_);
         for (;;) {
             if (at >= filled_) {
-                if (!fill(start_ + static_cast<std::int64_t>(filled_))) return false;
+                if (!fill(start_ + static_cast<std::int64_t>(filled_), WINDOW_SIZE)) return false;
                 at = 0;
                 if (filled_ == 0) return out.put(std::string_view(&RECORD_END, 1));
             }
@@ -76,11 +78,12 @@ public:
 
 private:
     static constexpr std::size_t WINDOW_SIZE = 64 * 1024;
+    static constexpr std::size_t JUMP_SIZE = 4096;  // more than most records
 
-    bool fill(std::int64_t offset) {
+    bool fill(std::int64_t offset, std::size_t size) {
         filled_ = 0;
         start_ = offset;
-        return file_.seek_to(offset) && file_.read_fully(window_.data(), window_.size(), filled_);
+        return file_.seek_to(offset) && file_.read_fully(window_.data(), size, filled_);
     }
 
     File& file_;

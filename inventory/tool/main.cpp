@@ -30,7 +30,7 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr int MAX_RECORDS = INDEX_SIZE - 1;        // the program adds no record beyond
-constexpr int MSG_WRONG_EXTENSION = 14;
+constexpr int MSG_NOT_BVN_EXTENSION = 14;
 constexpr std::size_t CSV_SIZE_LIMIT = 64u << 20;  // far beyond 4999 full records
 
 constexpr const char* USAGE =
@@ -123,7 +123,7 @@ csv::Row heading(const FormDefinition& definition) {
 
 int command_new(Tool& tool, const std::string& path) {
     if (!has_data_extension(path)) {
-        show_message(tool.messages, MSG_WRONG_EXTENSION, BoxStyle::information);
+        show_message(tool.messages, MSG_NOT_BVN_EXTENSION, BoxStyle::information);
         return EXIT_FAILED;
     }
     File existing(tool.files);
