@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <cctype>
+#include <cstdlib>
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -213,6 +214,94 @@ TEST_F(PrintTest, UnwritableOutputStartsNoJob)
     test_support::when_modal([](QWidget* box) { box->close(); });
     EXPECT_FALSE(report::print_list(host));
     EXPECT_FALSE(test_support::file_exists(pdf));
+}
+
+// A household's list as a user would print it: amounts end in one place,
+// long values stop at their column. BELVANE_REPORT_SAMPLE names a file to
+// keep the PDF in, for a look at the page.
+TEST_F(PrintTest, HouseholdListAlignsAmountsAndCutsLongValues)
+{
+    struct Item {
+        const char *category, *location, *name, *maker, *model, *date, *price;
+    } items[] = {
+        {"Electronics", "Den", "Television, 27 inch stereo colour set", "Zenora", "ZT-2712",
+         "11/24/93", "649.99"},
+        {"Electronics", "Den", "Video cassette recorder", "Marlow", "VR-480", "12/20/92", "279.00"},
+        {"Electronics", "Living Room", "Compact disc changer", "Tessaly", "CDX-5", "06/14/94",
+         "219.95"},
+        {"Furniture", "Living Room", "Sofa, three seat", "Hartwell & Sons", "", "03/02/90", "1,150.00"},
+        {"Furniture", "Dining Room", "Dining table with six chairs", "Hartwell & Sons", "DT-6",
+         "03/02/90", "2,480.00"},
+        {"Furniture", "Bedroom", "Chest of drawers", "Oakridge", "C-104", "08/19/88", "535.00"},
+        {"Clocks", "Hall Closets", "Grandfather clock", "Ansonia", "", "04/12/88", "1,250.00"},
+        {"Jewelry", "Bedroom", "Wedding ring, gold", "", "", "06/21/80", "850.00"},
+        {"Jewelry", "Bedroom", "Pearl necklace", "Mikado", "", "12/25/91", "1,900.00"},
+        {"Tools/Supplies", "Garage", "Table saw, 10 inch", "Durand", "TS-10", "05/05/93", "399.00"},
+        {"Tools/Supplies", "Garage", "Cordless drill", "Durand", "CD-12", "09/30/94", "89.99"},
+        {"Lawn Equipment", "Garage", "Riding mower", "Greenfield", "RM-1238", "04/01/92",
+         "1,399.00"},
+        {"Lawn Equipment", "Yard", "Leaf blower", "Greenfield", "LB-2", "10/10/93", "119.00"},
+        {"Sports Equipment", "Basement", "Exercise bicycle", "Velon", "EB-3", "01/15/94", "329.00"},
+        {"Sports Equipment", "Basement", "Golf clubs, full set", "Parkline", "Pro 9", "07/04/91",
+         "675.00"},
+        {"China", "Dining Room", "Dinner service for twelve", "Ashbury", "Meadow", "06/21/80",
+         "1,820.00"},
+        {"Glassware", "Dining Room", "Crystal goblets (12)", "Vandermeer", "", "06/21/80", "480.00"},
+        {"Silverware", "Dining Room", "Sterling flatware, 60 pieces", "Wellesby", "Regent",
+         "06/21/80", "2,150.00"},
+        {"Lighting Fixtures", "Dining Room", "Brass chandelier", "Lumen & Co", "BC-8", "02/11/89",
+         "720.00"},
+        {"Wall Hangings", "Living Room", "Oil painting, harbour at dusk", "", "", "09/09/87",
+         "3,400.00"},
+        {"Carpet/Rugs", "Living Room", "Wool rug, 8 x 10 feet", "Kashan House", "", "11/02/90",
+         "1,675.00"},
+        {"Books", "Den", "Encyclopaedia, 24 volumes", "Britwell", "1990", "10/01/90", "1,499.00"},
+        {"Records/Tapes", "Den", "Record collection (about 300)", "", "", "00/00/00", "900.00"},
+        {"Collectibles", "Den", "Stamp albums (4)", "", "", "00/00/00", "1,200.00"},
+        {"Clothes", "Bedroom", "Winter coat, wool", "Aldridge", "", "11/28/93", "245.00"},
+        {"Luggage/Trunks", "Attic", "Steamer trunk", "", "", "00/00/00", "310.00"},
+        {"Electronics", "Kitchen", "Microwave oven", "Corvel", "MW-900", "02/14/94", "189.00"},
+        {"Electronics", "Kitchen", "Refrigerator, side by side", "Corvel", "RF-2500", "07/19/92",
+         "1,249.00"},
+        {"Electronics", "Utility Room", "Washing machine", "Corvel", "WM-40", "07/19/92", "549.00"},
+        {"Electronics", "Utility Room", "Clothes dryer", "Corvel", "DR-40", "07/19/92", "429.00"},
+        {"Electronics", "Den", "Personal computer with colour monitor", "Altair Data", "AD-486",
+         "08/30/94", "2,299.00"},
+        {"Electronics", "Den", "Laser printer", "Altair Data", "LP-4", "08/30/94", "899.00"},
+        {"Furniture", "Den", "Roll-top desk", "Oakridge", "RT-52", "05/17/86", "1,100.00"},
+        {"Furniture", "Porch", "Wicker chairs (2)", "", "", "05/30/91", "160.00"},
+        {"Lawn Items", "Yard", "Gas grill", "Emberline", "G-300", "05/27/94", "259.00"},
+        {"Television", "Bedroom", "Portable television, 13 inch", "Zenora", "ZP-13", "12/12/90",
+         "199.00"},
+    };
+    std::string bytes = test_support::new_file_bytes();
+    for (const Item& item : items)
+        bytes += test_support::record({item.category, item.location, item.name, item.maker,
+                                       item.model, "", "", "", "", item.price, item.date});
+    ASSERT_TRUE(open_bytes(bytes));
+    host.title = QStringLiteral("Belvane - HOUSE.BVN*");
+    ASSERT_TRUE(report::print_list(host));
+    if (const char* keep = std::getenv("BELVANE_REPORT_SAMPLE"))
+        test_support::write_bytes(keep, test_support::read_bytes(pdf));
+    ASSERT_EQ(pdf_pages(), 1);
+
+    // Every price ends at the same place; every price is on the page.
+    std::string boxes = test_support::run("pdftotext -bbox '" + pdf + "' -");
+    std::vector<double> ends;
+    for (const Item& item : items) {
+        std::string word = std::string(">") + item.price + "<";
+        std::size_t at = boxes.find(word);
+        ASSERT_NE(at, std::string::npos) << item.price;
+        std::size_t line = boxes.rfind("<word", at);
+        std::size_t x = boxes.find("xMax=\"", line);
+        ends.push_back(std::stod(boxes.substr(x + 6)));
+    }
+    for (double end : ends)
+        EXPECT_NEAR(end, ends.front(), 0.5);
+    // The longest item names are cut to their column.
+    std::string text = pdf_text();
+    EXPECT_EQ(text.find("Personal computer with colour monitor"), std::string::npos);
+    EXPECT_NE(text.find("Personal comp"), std::string::npos);
 }
 
 }  // namespace
