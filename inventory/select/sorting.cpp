@@ -47,6 +47,15 @@ void make_sort_key(std::array<unsigned char, SORT_KEY_SIZE>& area, FieldKind kin
     }
 }
 
+void advance_progress_dots(std::string& dots) {
+    if (!dots.empty() && dots[0] == ' ')
+        dots.pop_back();
+    else if (dots.size() < PROGRESS_DOTS_MAX)
+        dots.push_back('.');
+    else
+        dots[0] = ' ';
+}
+
 int compare_entries(const SortEntry& a, const SortEntry& b, bool descending,
                     SortCounter& counter, SortDisplay* display) {
     const std::int16_t taken = counter.comparisons;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "store/data_file.h"
@@ -48,6 +49,11 @@ public:
     virtual void advance() = 0;        // one step of the progress dots
     virtual void finished() = 0;       // the cursor as it was
 };
+
+// One step of the progress dots: the row grows by one "." up to 40, then
+// shrinks from the right behind a leading blank until empty, and grows again.
+inline constexpr std::size_t PROGRESS_DOTS_MAX = 40;
+void advance_progress_dots(std::string& dots);
 
 struct SortOptions {
     bool descending = false;

@@ -200,3 +200,30 @@ TEST_F(Sorting, NoMemoryForEitherBlockAbortsTheSort) {
 
 }  // namespace
 }  // namespace belvane
+
+namespace belvane {
+namespace {
+
+TEST(ProgressDots, GrowToFortyThenShrinkBehindABlank) {
+    std::string dots;
+    std::vector<std::size_t> sizes;
+    for (int step = 0; step < 82; ++step) {
+        advance_progress_dots(dots);
+        sizes.push_back(dots.size());
+        if (step == 39) {
+            EXPECT_EQ(dots, std::string(40, '.'));
+        }
+        if (step == 40) {
+            EXPECT_EQ(dots, " " + std::string(39, '.'));
+        }
+    }
+    EXPECT_EQ(sizes[0], 1u);
+    EXPECT_EQ(sizes[40], 40u);   // the first becomes a blank
+    EXPECT_EQ(sizes[41], 39u);
+    EXPECT_EQ(sizes[79], 1u);    // only the blank is left
+    EXPECT_EQ(sizes[80], 0u);
+    EXPECT_EQ(dots, ".");        // and it grows again
+}
+
+}  // namespace
+}  // namespace belvane
