@@ -20,3 +20,11 @@ if(TARGET belvane_report_dialogs)
         ENV ${report_qt_env})
     target_include_directories(report_print_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
+if(TARGET belvane_report_dialogs)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    add_gtest(report_dialogs_test
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_dialogs_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/report_qt_main.cpp
+        LIBS belvane_report_dialogs Qt6::Test
+        ENV ${report_qt_env})
+    target_include_directories(report_dialogs_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
