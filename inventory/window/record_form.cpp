@@ -432,7 +432,8 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
         boxes_.push_back(box);
     }
     for (std::size_t i = 1; i < boxes_.size(); ++i) QWidget::setTabOrder(boxes_[i - 1], boxes_[i]);
-    for (QWidget* w : content_->findChildren<QWidget*>()) w->show();
+    for (QLabel* l : labels_) l->show();
+    for (QWidget* b : boxes_) b->show();
 }
 
 RecordForm::~RecordForm() {

@@ -1,0 +1,14 @@
+# The main window, the record form, the file and record commands, driven
+# through the real widgets on the offscreen platform.
+if(TARGET belvane_window)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+    set(window_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/window-runtime)
+    file(MAKE_DIRECTORY ${window_runtime_dir})
+    file(CHMOD ${window_runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    add_gtest(belvane_window_tests
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_form_test.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/window_file_test.cpp
+        LIBS belvane_window Qt6::Test
+        ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
+    target_include_directories(belvane_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()

@@ -1,0 +1,434 @@
+// The file commands and the record commands through the main window: the
+// questions asked, the files left on disk, the counters and the menus.
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "window/message_box.h"
+#include "window/record_commands.h"
+#include "window/single_instance.h"
+#include "window_fixture.h"
+
+namespace belvane::window::test {
+namespace {
+
+constexpr int CATEGORY = 0, LOCATION = 1, ITEM = 2, PURCHASE_DATE = 10;
+
+std::vector<int> none() { return {}; }
+
+// The texts of a popup's items, as it shows them when it opens.
+std::vector<std::string> items(MainWindow& w, int position) {
+    w.prepare_popup(position);
+    std::vector<std::string> out;
+    for (QAction* a : w.popup(position)->actions())
+        out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return out;
+}
+
+TEST_F(WindowTest, StartsWithNoFileOpen) {
+    EXPECT_EQ(title(), "Belvane");
+    EXPECT_FALSE(w().form_exists());
+    for (int id : {CMD_SAVE, CMD_VIEW_LIST, CMD_SORT, CMD_SELECT_RECORDS, CMD_SELECT_ALL,
+                   CMD_ADD_RECORD, CMD_DELETE_RECORD})
+        EXPECT_FALSE(w().button(id)->isEnabled()) << id;
+    EXPECT_TRUE(w().button(CMD_OPEN)->isEnabled());
+    for (int p : {MENU_EDIT, MENU_RECORDS, MENU_CHARACTER})
+        EXPECT_FALSE(w().popup(p)->menuAction()->isEnabled()) << p;
+    EXPECT_EQ(counter(COUNTER_NUMBER), "");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "");
+    // Keys of commands that need a file do nothing.
+    for (int id : {CMD_SAVE, CMD_ADD_RECORD, CMD_DELETE_RECORD, CMD_NEXT_RECORD, CMD_SORT}) run(id);
+    EXPECT_EQ(messages_.numbers(), none());
+}
+
+TEST_F(WindowTest, MenuBarHoldsTheMenuResource) {
+    EXPECT_EQ(items(w(), MENU_FILE),
+              (std::vector<std::string>{"&New...", "&Open...\tAlt+O", "&Close", "&Save\tAlt+S",
+                                        "Save &As...", "-", "Pr&inter Setup...", "Print &Record...",
+                                        "&Print List...", "-", "E&xit\tAlt+F4"}));
+    EXPECT_FALSE(w().action(CMD_CLOSE)->isEnabled());
+    EXPECT_TRUE(w().action(CMD_PRINTER_SETUP)->isEnabled());
+    std::vector<std::string> bar;
+    for (QAction* a : w().menuBar()->actions()) bar.push_back(a->text().toStdString());
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Records", "&Character", "&Help"}));
+    EXPECT_EQ(items(w(), MENU_HELP), (std::vector<std::string>{"&Help...", "-", "&About Belvane..."}));
+}
+
+TEST_F(WindowTest, NewWithNoFileAsksNothingAndShowsAnEmptyFirstRecord) {
+    std::ofstream(path("UNTITLED.BVN")) << "an older file";
+    run(CMD_NEW);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - UNTITLED.BVN*");
+    EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+    EXPECT_EQ(counter(COUNTER_FOUND), "1");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "1");
+    EXPECT_EQ(read_bytes(path("UNTITLED.BVN")).substr(0, 11), "QT_Belvane\n");
+    EXPECT_EQ(form()->field_text(9), "0.00");
+    EXPECT_EQ(form()->field_text(PURCHASE_DATE), "00/00/00");
+    EXPECT_EQ(form()->field_text(ITEM), "");
+    EXPECT_EQ(focus(), box(CATEGORY));
+    for (int p : {MENU_EDIT, MENU_RECORDS, MENU_CHARACTER})
+        EXPECT_TRUE(w().popup(p)->menuAction()->isEnabled()) << p;
+    EXPECT_TRUE(w().button(CMD_SAVE)->isEnabled());
+    // New again asks first.
+    run(CMD_NEW);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{38}));
+}
+
+TEST_F(WindowTest, SaveOfTheUntitledFileRunsSaveAsAndRefusesTheUntitledName) {
+    run(CMD_NEW);
+    type(ITEM, "Lamp");
+    dialogs_.saves.push_back(ChosenFile{path("UNTITLED.BVN"), "UNTITLED.BVN"});
+    dialogs_.saves.push_back(std::nullopt);
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{13}));
+    EXPECT_EQ(dialogs_.save_asks, 2);
+    EXPECT_TRUE(w().form_exists());
+    EXPECT_EQ(title(), "Belvane - UNTITLED.BVN*");
+    EXPECT_EQ(form()->field_text(ITEM), "Lamp");
+}
+
+TEST_F(WindowTest, SaveAsFromTheUntitledFileLeavesTheFilesAsStated) {
+    run(CMD_NEW);
+    const std::string header = read_bytes(path("UNTITLED.BVN"));
+    type(ITEM, "Lamp");
+    dialogs_.saves.push_back(ChosenFile{path("home.BVN"), "home.BVN"});
+    run(CMD_SAVE_AS);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - home.BVN");
+    EXPECT_FALSE(std::filesystem::exists(path("UNTITLED.BVN")));
+    EXPECT_EQ(read_bytes(path("UNTITLED.BV")), header) << "kept, cut back to the header";
+    const std::string saved = read_bytes(path("home.BVN"));
+    EXPECT_EQ(saved.substr(saved.size() - 1), "~");
+    EXPECT_NE(saved.find("\nLamp\n"), std::string::npos);
+    EXPECT_EQ(saved.find("Lamp"), saved.rfind("Lamp")) << "one copy of the record";
+    EXPECT_EQ(form()->field_text(ITEM), "Lamp");
+    EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "1");
+    EXPECT_FALSE(std::filesystem::exists(path("TEMP.BK")));
+}
+
+TEST_F(WindowTest, OpenRefusesTheUntitledNameOtherExtensionsAndForeignFiles) {
+    make_inventory("UNTITLED.BVN", 1);
+    std::ofstream(path("notes.txt")) << "QT_Belvane\n1\n0\n";
+    std::ofstream(path("other.BVN")) << "Something else\n1\n0\n";
+    struct Case {
+        const char* name;
+        int message;
+    } cases[] = {{"UNTITLED.BVN", 13}, {"notes.txt", 14}, {"other.BVN", 15}};
+    for (const Case& c : cases) {
+        messages_.clear();
+        open(c.name);
+        EXPECT_EQ(messages_.numbers(), (std::vector<int>{c.message})) << c.name;
+        EXPECT_FALSE(w().form_exists());
+        EXPECT_EQ(title(), "Belvane");
+    }
+}
+
+TEST_F(WindowTest, OpenShowsTheFirstRecordAndMovingDoesNotMarkIt) {
+    make_inventory("three.BVN", 3);
+    open("three.BVN");
+    EXPECT_EQ(title(), "Belvane - three.BVN");
+    EXPECT_EQ(form()->field_text(ITEM), "Item 1");
+    EXPECT_EQ(w().pad()->upper_icon(), 101);
+    EXPECT_EQ(w().pad()->lower_icon(), 104);
+    items(w(), MENU_RECORDS);
+    EXPECT_FALSE(w().action(CMD_PREVIOUS_RECORD)->isEnabled());
+    run(CMD_PREVIOUS_RECORD);  // nothing before the first
+    EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+    go_to(3);
+    EXPECT_EQ(form()->field_text(ITEM), "Item 3");
+    EXPECT_EQ(counter(COUNTER_NUMBER), "3");
+    EXPECT_EQ(w().pad()->lower_icon(), 103);
+    items(w(), MENU_RECORDS);
+    EXPECT_FALSE(w().action(CMD_NEXT_RECORD)->isEnabled());
+    EXPECT_TRUE(w().action(CMD_PREVIOUS_RECORD)->isEnabled());
+    EXPECT_EQ(title(), "Belvane - three.BVN") << "showing a record changes nothing";
+
+    type(ITEM, "s");
+    EXPECT_EQ(title(), "Belvane - three.BVN*");
+    type(ITEM, "tu");
+    EXPECT_EQ(title(), "Belvane - three.BVN*") << "one asterisk";
+    EXPECT_TRUE(s().file.record_changed);
+}
+
+TEST_F(WindowTest, OpeningAFileWithoutRecordsGraysTheRecordsMenu) {
+    make_inventory("empty.BVN", 0);
+    open("empty.BVN");
+    ASSERT_TRUE(w().form_exists());
+    EXPECT_FALSE(w().popup(MENU_RECORDS)->menuAction()->isEnabled());
+    EXPECT_TRUE(w().popup(MENU_EDIT)->menuAction()->isEnabled());
+    EXPECT_EQ(counter(COUNTER_TOTAL), "0");
+    // What is typed there becomes the file's first record.
+    type(ITEM, "Chair");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "1");
+    dialogs_.saves.clear();
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_NE(read_bytes(path("empty.BVN")).find("\nChair\n"), std::string::npos);
+}
+
+TEST_F(WindowTest, CloseAnsweredNoLeavesTheFileByteForByte) {
+    const std::string file = make_inventory("four.BVN", 4);
+    const std::string before = read_bytes(file);
+    open("four.BVN");
+    for (int k = 0; k < 3; ++k) {
+        type(ITEM, "x");
+        run(CMD_NEXT_RECORD);
+    }
+    EXPECT_GT(read_bytes(file).size(), before.size()) << "changes are appended as they go";
+    messages_.answer(Button::no);
+    run(CMD_CLOSE);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{37}));
+    EXPECT_FALSE(w().form_exists());
+    EXPECT_EQ(title(), "Belvane");
+    EXPECT_EQ(read_bytes(file), before);
+}
+
+TEST_F(WindowTest, CloseAnsweredYesOnAnEmptyRecordStaysOpenAndExitIsRefused) {
+    run(CMD_NEW);
+    messages_.answer(Button::yes);
+    run(CMD_CLOSE);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{37, 42, 57}));
+    EXPECT_TRUE(w().form_exists());
+    messages_.clear();
+    messages_.answer(Button::yes);
+    EXPECT_FALSE(w().close());
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{37, 42, 57}));
+    EXPECT_TRUE(w().isVisible());
+}
+
+TEST_F(WindowTest, CloseAnsweredYesSavesANamedFile) {
+    const std::string file = make_inventory("two.BVN", 2);
+    open("two.BVN");
+    type(ITEM, " changed");
+    messages_.answer(Button::yes);
+    EXPECT_TRUE(w().close_program());
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{37}));
+    const std::string saved = read_bytes(file);
+    EXPECT_NE(saved.find("Item 1 changed\n"), std::string::npos);
+    EXPECT_EQ(saved.find("Item 1\n"), std::string::npos) << "the old copy is left behind";
+}
+
+TEST_F(WindowTest, AFailedSaveAskedForByCloseKeepsTheNamedFileOpenAndChanged) {
+    const std::string file = make_inventory("two.BVN", 2);
+    open("two.BVN");
+    type(ITEM, " changed");
+    run(CMD_NEXT_RECORD);
+    files_.fail(FileOp::rename, 1);
+    messages_.answer(Button::yes);
+    EXPECT_FALSE(w().close_program());
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{37, 52}));
+    EXPECT_TRUE(w().form_exists());
+    EXPECT_EQ(title(), "Belvane - two.BVN*");
+    EXPECT_TRUE(s().file.file_changed);
+    // The next try saves.
+    messages_.clear();
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - two.BVN");
+    EXPECT_NE(read_bytes(file).find("Item 1 changed\n"), std::string::npos);
+}
+
+TEST_F(WindowTest, SaveKeepsTheRecordShownAndSelectsTheWholeFile) {
+    make_inventory("five.BVN", 5);
+    open("five.BVN");
+    go_to(4);
+    s().file.selected_count = 4;  // as a selection would leave it
+    type(ITEM, "!");
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(counter(COUNTER_NUMBER), "4");
+    EXPECT_EQ(counter(COUNTER_FOUND), "5");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "5");
+    EXPECT_EQ(form()->field_text(ITEM), "Item 4!");
+    EXPECT_EQ(title(), "Belvane - five.BVN");
+}
+
+TEST_F(WindowTest, AddingAtRecordFiveOfTwelve) {
+    make_inventory("twelve.BVN", 12);
+    open("twelve.BVN");
+    go_to(5);
+    run(CMD_ADD_RECORD);
+    EXPECT_EQ(counter(COUNTER_NUMBER), "5");
+    EXPECT_EQ(counter(COUNTER_FOUND), "13");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "13");
+    EXPECT_EQ(form()->field_text(ITEM), "");
+    EXPECT_EQ(title(), "Belvane - twelve.BVN*");
+    EXPECT_EQ(focus(), box(CATEGORY));
+    // It cannot be left empty.
+    run(CMD_NEXT_RECORD);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{42}));
+    type(ITEM, "New one");
+    run(CMD_NEXT_RECORD);
+    EXPECT_EQ(form()->field_text(ITEM), "Item 5");
+    EXPECT_EQ(counter(COUNTER_NUMBER), "6");
+    run(CMD_PREVIOUS_RECORD);
+    EXPECT_EQ(form()->field_text(ITEM), "New one");
+}
+
+TEST_F(WindowTest, AddingIsRefusedWhenTheFileIsFull) {
+    make_inventory("one.BVN", 1);
+    open("one.BVN");
+    s().file.total_count = MAX_RECORDS;
+    run(CMD_ADD_RECORD);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{33}));
+}
+
+TEST_F(WindowTest, DeletingTheLastOfASelectionOfThreeOutOfTen) {
+    make_inventory("ten.BVN", 10);
+    open("ten.BVN");
+    s().file.selected_count = 3;
+    go_to(3);
+    messages_.answer(Button::yes);
+    run(CMD_DELETE_RECORD);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{32}));
+    EXPECT_EQ(form()->field_text(ITEM), "Item 2");
+    EXPECT_EQ(counter(COUNTER_NUMBER), "2");
+    EXPECT_EQ(counter(COUNTER_FOUND), "2");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "9");
+    run(CMD_PREVIOUS_RECORD);
+    EXPECT_EQ(form()->field_text(ITEM), "Item 1");
+}
+
+TEST_F(WindowTest, DeletingTheOnlySelectedRecordIsRefused) {
+    make_inventory("ten.BVN", 10);
+    open("ten.BVN");
+    s().file.selected_count = 1;
+    messages_.answer(Button::yes);
+    run(CMD_DELETE_RECORD);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{32, 45}));
+    EXPECT_EQ(s().file.total_count, 10);
+    EXPECT_EQ(form()->field_text(ITEM), "Item 1");
+}
+
+TEST_F(WindowTest, DeletingTheOnlyRecordLeavesAnEmptyNewOne) {
+    make_inventory("one.BVN", 1);
+    open("one.BVN");
+    messages_.answer(Button::yes);
+    run(CMD_DELETE_RECORD);
+    EXPECT_EQ(form()->field_text(ITEM), "");
+    EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "1");
+    EXPECT_EQ(s().file.index[0], NEW_RECORD);
+    EXPECT_EQ(title(), "Belvane - one.BVN*");
+}
+
+TEST_F(WindowTest, EditMenuOffersToGrowAndShrinkAPickList) {
+    run(CMD_NEW);
+    type(LOCATION, "Cellar");
+    std::vector<std::string> edit = items(w(), MENU_EDIT);
+    ASSERT_EQ(edit.size(), 8u);
+    EXPECT_EQ(edit[6], "-");
+    EXPECT_EQ(edit[7], "&Add Cellar to Location list");
+    w().action(CMD_ADD_CHOICE)->trigger();
+    EXPECT_TRUE(form()->choices(LOCATION).contains("Cellar"));
+    edit = items(w(), MENU_EDIT);
+    ASSERT_EQ(edit.size(), 8u);
+    EXPECT_EQ(edit[7], "&Delete Cellar from Location list");
+    w().action(CMD_DELETE_CHOICE)->trigger();
+    EXPECT_FALSE(form()->choices(LOCATION).contains("Cellar"));
+    // Outside a pick list the menu has its six items only.
+    type(ITEM, "Lamp");
+    EXPECT_EQ(items(w(), MENU_EDIT).size(), 6u);
+}
+
+TEST_F(WindowTest, AddedChoicesAreSavedWithTheFile) {
+    make_inventory("one.BVN", 1);
+    open("one.BVN");
+    type(LOCATION, "Cellar");
+    run(CMD_ADD_CHOICE);
+    run(CMD_SAVE);
+    EXPECT_NE(read_bytes(path("one.BVN")).find("|Breakfast Room|Cellar|Den|"), std::string::npos);
+}
+
+TEST_F(WindowTest, RecordsMenuNamesTheFocusedField) {
+    make_inventory("two.BVN", 2);
+    open("two.BVN");
+    focus_field(PURCHASE_DATE);
+    std::vector<std::string> records = items(w(), MENU_RECORDS);
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[records.size() - 3],
+              "Select& Records according to Purchase Date...\tAlt+Space");
+    EXPECT_EQ(records[records.size() - 2], "-");
+    EXPECT_EQ(records.back(), "Sor&t by Purchase Date...\tAlt+T");
+
+    form()->description_box()->setFocus();
+    QApplication::processEvents();
+    records = items(w(), MENU_RECORDS);
+    EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space");
+    EXPECT_EQ(records[records.size() - 2], "Select A&ll Records\tAlt+L");
+    records = items(w(), MENU_RECORDS);  // opening it again gives the same
+    EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space");
+    EXPECT_EQ(records.size(), 10u);
+
+    focus_field(CATEGORY);
+    records = items(w(), MENU_RECORDS);
+    EXPECT_EQ(records.size(), 12u);
+    EXPECT_EQ(records.back(), "Sor&t by Category...\tAlt+T");
+}
+
+TEST_F(WindowTest, AcceleratorsRunTheirCommands) {
+    make_inventory("three.BVN", 3);
+    open("three.BVN");
+    focus_field(ITEM);
+    key(box(ITEM), Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(counter(COUNTER_NUMBER), "2");
+    key(box(ITEM), Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+    key(box(ITEM), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(counter(COUNTER_TOTAL), "4");
+    key(box(CATEGORY), Qt::Key_F1);
+    ASSERT_EQ(opened_urls_.size(), 1u);
+    EXPECT_EQ(opened_urls_[0].fragment(), "contents");
+    EXPECT_TRUE(opened_urls_[0].isLocalFile());
+}
+
+TEST_F(WindowTest, PadHalvesMoveBetweenRecords) {
+    make_inventory("two.BVN", 2);
+    open("two.BVN");
+    QTest::mouseClick(w().pad(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 60));
+    EXPECT_EQ(counter(COUNTER_NUMBER), "2");
+    QTest::mouseClick(w().pad(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+}
+
+// The message box of a question: the entry's text as it stands, the
+// program name as title, Yes and No.
+TEST(MessageBoxSinkTest, ShowsTheEntryAsItStandsWithTheProgramName) {
+    application();
+    MessageBoxSink sink;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(show_message(sink, MSG_SAVE_CHANGES, BoxStyle::question), Button::no);
+    EXPECT_EQ(title, "Belvane");
+    EXPECT_EQ(text.toStdString(), message_text(MSG_SAVE_CHANGES));
+    EXPECT_TRUE(text.startsWith("   You have made changes"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+}
+
+TEST(SingleInstanceTest, ASecondStartAsksTheFirstToComeToTheFront) {
+    application();
+    const QString key = QStringLiteral("belvane-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(key);
+    ASSERT_TRUE(first.claim());
+    bool asked = false;
+    QObject::connect(&first, &SingleInstance::activation_requested, [&] { asked = true; });
+    SingleInstance second(key);
+    EXPECT_FALSE(second.claim());
+    for (int waited = 0; !asked && waited < 5000; waited += 10) QTest::qWait(10);
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace
+}  // namespace belvane::window::test
