@@ -4,7 +4,8 @@ add_library(tarvik_art STATIC
     ${CMAKE_CURRENT_LIST_DIR}/raster.cpp
     ${CMAKE_CURRENT_LIST_DIR}/glyphs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/asset_files.cpp)
 target_include_directories(tarvik_art PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(tarvik_art PUBLIC tarvik_asset_writer)
 

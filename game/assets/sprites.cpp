@@ -116,7 +116,7 @@ Shading shading_of(Colour c, double depth) {
         case YELLOW: return {BLACK, AMBER, YELLOW, WHITE, WHITE, depth};
         case GREEN: return {BLACK, SLATE, GREEN, YELLOW, WHITE, depth};
         case CYAN: return {BLACK, STEEL, CYAN, WHITE, WHITE, depth};
-        case BLUE: return {BLACK, NAVY, BLUE, LAVENDER, WHITE, depth};
+        case BLUE: return {BLACK, STEEL, BLUE, LAVENDER, WHITE, depth};  // not navy: that is the floor
         case MAGENTA: return {BLACK, BLUE, MAGENTA, LAVENDER, WHITE, depth};
         default: return {BLACK, SILVER, WHITE, WHITE, WHITE, depth};
     }
@@ -335,15 +335,17 @@ Tile cursor_end(bool top) {
 // ---------------------------------------------------------------------------
 // The line's ends and the arrival timer bars above and below it.
 
-// The gate between the line and the buffer: a short channel with a chevron.
+// The gate between the line and the buffer: a steel plate, as tall as the
+// sockets either side, with a channel and a chevron pointing on.
 Tile line_end() {
-    Tile t = blank_tile();
-    fill_rect(t, 0, 2, 25, 17, STEEL);
-    hline(t, 0, 25, 2, SKY);
-    hline(t, 0, 25, 17, NAVY);
-    fill_rect(t, 0, 5, 25, 14, NAVY);
-    hline(t, 0, 25, 5, BLACK);
-    hline(t, 0, 25, 14, SKY);
+    Tile t(TILE_W, TILE_H, STEEL);
+    hline(t, 1, 24, 1, SKY);
+    hline(t, 1, 24, 18, NAVY);
+    fill_rect(t, 2, 5, 23, 14, NAVY);
+    hline(t, 2, 23, 5, BLACK);
+    vline(t, 2, 5, 14, BLACK);
+    hline(t, 3, 23, 14, SKY);
+    vline(t, 23, 6, 14, SKY);
     for (int i = 0; i < 4; ++i) {
         line(t, 9 + i, 6, 14 + i, 9, CYAN);
         line(t, 9 + i, 13, 14 + i, 10, CYAN);
@@ -352,23 +354,27 @@ Tile line_end() {
 }
 
 // The left end of the line and of both timer bars: a bracket with the
-// arrival chute in the middle.
+// arrival chute in the middle. The serifs are as tall as the timer bars,
+// and the chute's right edge is a socket rim, so the pieces run on.
+constexpr int TIMER_Y0 = 6, TIMER_Y1 = 13;
+
 Tile line_cap(int part) {
     Tile t = blank_tile();
     if (part == 0) {
-        vbar(t, 14, 19, 6, TILE_H - 1);
-        hbar(t, 14, TILE_W - 1, 6, 11);
-        put(t, 19, 11, STEEL);
+        vbar(t, 14, 19, TIMER_Y0, TILE_H - 1);
+        hbar(t, 14, TILE_W - 1, TIMER_Y0, TIMER_Y1);
+        vline(t, 14, TIMER_Y0, TIMER_Y1, SKY);
+        put(t, 19, TIMER_Y1, STEEL);
     } else if (part == 2) {
-        vbar(t, 14, 19, 0, 13);
-        hbar(t, 14, TILE_W - 1, 8, 13);
-        vline(t, 14, 8, 12, SKY);
+        vbar(t, 14, 19, 0, TIMER_Y1);
+        hbar(t, 14, TILE_W - 1, TIMER_Y0, TIMER_Y1);
+        vline(t, 14, TIMER_Y0, TIMER_Y1 - 1, SKY);
     } else {
         vbar(t, 14, 19, 0, TILE_H - 1);
-        fill_rect(t, 20, 1, 25, 18, STEEL);  // joins the socket rims of the line
-        hline(t, 20, 25, 1, BLACK);
-        hline(t, 20, 25, 18, SKY);
-        fill_rect(t, 20, 2, 25, 17, NAVY);
+        fill_rect(t, 20, 0, 25, 19, STEEL);
+        fill_rect(t, 20, 2, 24, 17, NAVY);
+        hline(t, 20, 24, 2, BLACK);
+        hline(t, 20, 24, 17, SKY);
         // An arrow pointing into the line: objects arrive from here.
         for (int i = 0; i < 5; ++i) vline(t, 3 + i, 6 + i, 13 - i, CYAN);
         vline(t, 8, 10, 9, CYAN);
@@ -383,18 +389,18 @@ Tile line_cap(int part) {
 Tile timer_cell(bool filled, bool right_end) {
     Tile t = blank_tile();
     int x1 = right_end ? 22 : 25;
-    fill_rect(t, 0, 6, x1, 13, STEEL);
+    fill_rect(t, 0, TIMER_Y0, x1, TIMER_Y1, STEEL);
     if (filled) {
-        fill_rect(t, 1, 7, x1 - 1, 12, RED);
-        fill_rect(t, 1, 8, x1 - 1, 11, AMBER);
-        fill_rect(t, 1, 9, x1 - 1, 10, YELLOW);
+        fill_rect(t, 1, TIMER_Y0 + 1, x1 - 1, TIMER_Y1 - 1, RED);
+        fill_rect(t, 1, TIMER_Y0 + 2, x1 - 1, TIMER_Y1 - 2, AMBER);
+        fill_rect(t, 1, TIMER_Y0 + 3, x1 - 1, TIMER_Y1 - 3, YELLOW);
     } else {
-        fill_rect(t, 1, 7, x1 - 1, 12, NAVY);
-        dither_rect(t, 1, 9, x1 - 1, 10, NAVY, STEEL, 4);
+        fill_rect(t, 1, TIMER_Y0 + 1, x1 - 1, TIMER_Y1 - 1, NAVY);
+        dither_rect(t, 1, TIMER_Y0 + 3, x1 - 1, TIMER_Y1 - 3, NAVY, STEEL, 4);
     }
     if (right_end) {
-        put(t, x1, 6, BLACK);
-        put(t, x1, 13, BLACK);
+        put(t, x1, TIMER_Y0, BLACK);
+        put(t, x1, TIMER_Y1, BLACK);
     }
     return t;
 }
