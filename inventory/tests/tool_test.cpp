@@ -173,6 +173,7 @@ TEST(Csv, ParsesQuotedValuesAndBothLineEnds) {
     EXPECT_THAT(r.rows[1], ElementsAre("multi\r\nline", "", ""));
     EXPECT_THAT(r.rows[2], ElementsAre("last"));
     EXPECT_EQ(csv::format_row({"a", "b,c", "d\"e", "x\ny", ""}), "a,\"b,c\",\"d\"\"e\",\"x\ny\",\r\n");
+    EXPECT_EQ(csv::format_row({"\xEF\xBB\xBFx"}), "\"\xEF\xBB\xBFx\"\r\n");
     csv::ParseResult bad = csv::parse("a\r\n\"b\"c\r\n");
     EXPECT_EQ(bad.error_row, 2);
 }

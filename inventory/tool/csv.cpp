@@ -69,7 +69,8 @@ std::string format_row(const Row& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (i > 0) out += ',';
         const std::string& v = row[i];
-        if (v.find_first_of(",\"\r\n") == std::string::npos) {
+        // A leading byte order mark is quoted too, or a reader would drop it.
+        if (v.find_first_of(",\"\r\n") == std::string::npos && !v.starts_with("\xEF\xBB\xBF")) {
             out += v;
             continue;
         }
