@@ -33,25 +33,29 @@ namespace {
 
 class RowDelegate final : public QStyledItemDelegate {
 public:
-    RowDelegate(ListViewDialog* dialog, QSize row_size)
-        : QStyledItemDelegate(dialog), dialog_(dialog), row_size_(row_size)
+    RowDelegate(ListViewDialog* dialog, QListView* list, int row_height)
+        : QStyledItemDelegate(dialog), dialog_(dialog), list_(list), row_height_(row_height)
     {
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        dialog_->paint_row(*painter, option.rect, index.row(),
+        // The row spans the list box; the columns scroll by the dialog's
+        // offset, never by the list's own.
+        QRect row(0, option.rect.top(), list_->viewport()->width(), option.rect.height());
+        dialog_->paint_row(*painter, row, index.row(),
                            option.state.testFlag(QStyle::State_Selected),
                            option.state.testFlag(QStyle::State_HasFocus));
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return row_size_;
+        return {list_->viewport()->width(), row_height_};
     }
 
 private:
     ListViewDialog* dialog_;
-    QSize row_size_;
+    QListView* list_;
+    int row_height_;
 };
 
 }  // namespace
@@ -99,7 +103,8 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setItemDelegate(new RowDelegate(this, QSize(geometry_.row_width, metrics_.height())));
+    list_->setResizeMode(QListView::Adjust);
+    list_->setItemDelegate(new RowDelegate(this, list_, metrics_.height()));
     list_->installEventFilter(this);
 
     int selected = host.file().selected_count;

@@ -191,7 +191,7 @@ bool print_record(ReportHost& host)
         return false;
 
     CopiesKept copies(printer);
-    std::string name = document_name(host.window_title().toStdString(), RECORD_DOCUMENT_NAME_MAX);
+    std::string name = document_name(host.window_title().toLatin1().toStdString(), RECORD_DOCUMENT_NAME_MAX);
     printer.setDocName(latin1(name));
     // Each copy is its own job, but a file takes one job only: there the
     // copies go one after the other into the same document.
@@ -241,11 +241,11 @@ bool print_list(ReportHost& host)
     int page_width = printer.width();
     ListPages pages = list_pages(printer.resolution(), page_width, printer.height(),
                                  metrics.lineSpacing(), geometry.row_width, file.selected_count);
-    if (pages.too_wide && ask_yes(host, MSG_LIST_TOO_WIDE) == false)
+    if (pages.too_wide && !ask_yes(host, MSG_LIST_TOO_WIDE))
         return false;
 
     CopiesKept copies(printer);
-    std::string name = document_name(host.window_title().toStdString(), LIST_DOCUMENT_NAME_MAX);
+    std::string name = document_name(host.window_title().toLatin1().toStdString(), LIST_DOCUMENT_NAME_MAX);
     printer.setDocName(latin1(name));
     QPainter painter;
     if (!painter.begin(&printer)) {

@@ -126,6 +126,25 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(PrintTest, PrinterSetupOnlyChoosesAndTheChoiceStaysForPrinting)
+{
+    open_records(3);
+    copies = 2;
+    report::printer_setup_command(host);
+    EXPECT_EQ(dialog_kinds, std::vector<report::PrintDialogKind>{report::PrintDialogKind::setup});
+    EXPECT_FALSE(test_support::file_exists(pdf));
+    EXPECT_EQ(host.settings.printer().outputFileName().toStdString(), pdf);
+    EXPECT_EQ(host.settings.printer().copyCount(), 2);
+}
+
+TEST_F(PrintTest, HeadingKeepsAccentedLettersOfTheTitle)
+{
+    open_records(1);
+    host.title = QString::fromLatin1("Belvane - CH\xC2TEAU.BVN*");
+    ASSERT_TRUE(report::print_list(host));
+    EXPECT_NE(pdf_text().find("Belvane - CH\u00C2TEAU.BVN"), std::string::npos) << pdf_text();
+}
+
 TEST_F(PrintTest, ListWiderThanThePageAsksAndStopsOnNo)
 {
     open_records(3);
