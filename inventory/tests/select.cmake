@@ -8,3 +8,15 @@ if(TARGET belvane_core)
         LIBS belvane_core)
     target_include_directories(select_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+
+if(TARGET belvane_select_dialogs)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+    set(select_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/select-runtime)
+    file(MAKE_DIRECTORY ${select_runtime_dir})
+    file(CHMOD ${select_runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    add_gtest(select_dialog_tests
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/select_dialogs_test.cpp
+        LIBS belvane_select_dialogs Qt6::Test
+        ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${select_runtime_dir})
+    target_include_directories(select_dialog_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
