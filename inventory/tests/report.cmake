@@ -28,3 +28,10 @@ if(TARGET belvane_report_dialogs)
         ENV ${report_qt_env})
     target_include_directories(report_dialogs_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
+if(TARGET belvane_window)
+    add_gtest(report_window_test
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_window_test.cpp
+        LIBS belvane_window Qt6::Test
+        ENV ${report_qt_env})
+    target_include_directories(report_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endif()

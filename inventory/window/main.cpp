@@ -4,10 +4,11 @@
 
 #include "store/file_system.h"
 #include "store/memory.h"
-#include "window/about_box.h"
+#include "report/report_commands.h"
 #include "window/icons.h"
 #include "window/main_window.h"
 #include "window/message_box.h"
+#include "window/report_wiring.h"
 #include "window/single_instance.h"
 
 int main(int argc, char** argv) {
@@ -23,11 +24,12 @@ int main(int argc, char** argv) {
     belvane::window::MessageBoxSink messages;
     belvane::window::QtFileDialogs dialogs;
 
-    belvane::window::show_about_box(nullptr);
+    belvane::report::about_command(nullptr);
 
     belvane::window::MainWindow window({files, messages, memory}, dialogs);
     messages.set_owner(&window);
     dialogs.set_owner(&window);
+    belvane::window::install_report_commands(window);
     QObject::connect(&instance, &belvane::window::SingleInstance::activation_requested, &window,
                      [&window] { belvane::window::bring_to_front(&window); });
 

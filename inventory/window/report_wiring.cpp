@@ -1,0 +1,106 @@
+#include "window/report_wiring.h"
+
+#include <QDesktopServices>
+
+#include <memory>
+
+#include "report/print_settings.h"
+#include "report/report_commands.h"
+#include "report/report_host.h"
+#include "window/main_window.h"
+
+namespace belvane::window {
+
+namespace {
+
+class MainWindowReportHost final : public report::ReportHost {
+public:
+    explicit MainWindowReportHost(MainWindow& window) : window_(window) {}
+
+    QWidget* owner() override { return &window_; }
+    Services& services() override { return window_.session().services; }
+    InventoryFile& file() override { return window_.session().file; }
+    FormDefinition& definition() override { return window_.session().definition; }
+    RecordValues& shown_values() override { return window_.session().values; }
+    report::PrintSettings& print_settings() override { return settings_; }
+    QString window_title() const override { return window_.windowTitle(); }
+
+    QFont form_font() const override
+    {
+        RecordForm* form = window_.form();
+        return form ? form->description_box()->font() : window_.font();
+    }
+
+    int description_wrap_width() const override
+    {
+        RecordForm* form = window_.form();
+        if (!form)
+            return 455;
+        DescriptionBox* box = form->description_box();
+        return box->viewport()->width() - 2 * static_cast<int>(box->document()->documentMargin());
+    }
+
+    bool check_and_write() override
+    {
+        return window_.check_record() && write_record(window_.session());
+    }
+
+    void mark_changed() override { belvane::mark_changed(window_.session(), true); }
+
+    void show_current_record() override
+    {
+        FileSession& s = window_.session();
+        window_.redraw_pad();
+        std::int32_t offset = s.file.index[s.file.current];
+        if (offset != EMPTY_ENTRY && offset != NEW_RECORD &&
+            read_record(s.services, s.file, offset, s.definition, s.values))
+            window_.show_record(s.values);
+        window_.show_record_number(s.file.current + 1);
+    }
+
+    void apply_form_font() override
+    {
+        RecordForm* form = window_.form();
+        if (!form)
+            return;
+        const FormFont& f = window_.session().definition.font;
+        FormFontSetup font;
+        font.height = f.height;
+        font.weight = f.weight;
+        font.italic = f.italic != 0;
+        font.face = QString::fromLatin1(f.face_name().data(), static_cast<qsizetype>(f.face_name().size()));
+        form->apply_font(font);
+    }
+
+    void show_help(int context) override
+    {
+        QDesktopServices::openUrl(window_.help_url(QString::number(context)));
+    }
+
+    void restore_focus() override
+    {
+        RecordForm* form = window_.form();
+        if (form && form->focused_field())
+            form->focused_field()->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    MainWindow& window_;
+    report::PrintSettings settings_;
+};
+
+}  // namespace
+
+report::PrintSettings& install_report_commands(MainWindow& window)
+{
+    auto host = std::make_shared<MainWindowReportHost>(window);
+    window.set_command_handler(CMD_VIEW_LIST, [host] { report::view_list_command(*host); });
+    window.set_command_handler(CMD_PRINT_LIST, [host] { report::print_list_command(*host); });
+    window.set_command_handler(CMD_PRINTER_SETUP, [host] { report::printer_setup_command(*host); });
+    window.set_command_handler(CMD_PRINT_RECORD, [host] { report::print_record_command(*host); });
+    window.set_command_handler(CMD_FONT, [host] { report::font_command(*host); });
+    window.set_command_handler(CMD_ABOUT, [&window] { report::about_command(&window); });
+    return host->print_settings();
+}
+
+}  // namespace belvane::window
