@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "select/read_cache.h"
 #include "select/selection.h"
 #include "select_fixture.h"
 
@@ -223,7 +224,7 @@ TEST_F(Selection, ValueReadsMatchLineByLineReads) {
     for (int r = 0; r < 60; ++r) {
         // Lines of any length up to well past the limit.
         std::string bytes;
-        const std::size_t length = random() % 3000;
+        const std::size_t length = random() % 4000;
         const unsigned line_end_every = 2 + random() % 120;
         for (std::size_t i = 0; i < length; ++i)
             bytes += random() % line_end_every ? text[random() % text.size()] : ends[random() % ends.size()];
@@ -237,7 +238,9 @@ TEST_F(Selection, ValueReadsMatchLineByLineReads) {
         all += r;
     }
     std::ofstream(path, std::ios::binary) << all;
-    File chunked(posix), by_line(posix);
+    // The chunked reads also go through the read cache, across its blocks.
+    ReadCache cache(posix);
+    File chunked(cache), by_line(posix);
     ASSERT_TRUE(chunked.open(path, OpenMode::read));
     ASSERT_TRUE(by_line.open(path, OpenMode::read));
     for (std::int32_t offset : offsets) {
