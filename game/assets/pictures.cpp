@@ -283,8 +283,8 @@ Image scores_picture(const std::vector<Image>& sprites) {
     // The settings the table belongs to: the game writes the two figures
     // at (376, 57) and (510, 57).
     TextStyle label = caption_style();
-    draw_string(img, 372 - text_width("OBJECTS", label), 58, "OBJECTS", label);
-    draw_string(img, 506 - text_width("STACKS", label), 58, "STACKS", label);
+    draw_string(img, 372 - text_width("OBJECTS", label), 57, "OBJECTS", label);
+    draw_string(img, 506 - text_width("STACKS", label), 57, "STACKS", label);
 
     // The table: black inside, so that names can be typed and rubbed out.
     const int x0 = 74, x1 = 540, y0 = 86, y1 = 308;

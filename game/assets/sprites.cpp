@@ -53,8 +53,8 @@ bool shape_star(double x, double y) {
         std::vector<Point> p;
         for (int i = 0; i < 10; ++i) {
             double a = -M_PI / 2 + i * M_PI / 5;
-            double r = (i % 2 == 0) ? 1.04 : 0.44;
-            p.push_back({r * std::cos(a), r * std::sin(a) + 0.08});
+            double r = (i % 2 == 0) ? 1.10 : 0.50;
+            p.push_back({r * std::cos(a) * 1.05, r * std::sin(a) + 0.10});
         }
         return p;
     }();
@@ -67,7 +67,7 @@ bool shape_heart(double x, double y) {
 }
 bool shape_cross(double x, double y) {
     double ax = std::fabs(x), ay = std::fabs(y);
-    return (ax <= 0.30 && ay <= 0.92) || (ay <= 0.30 && ax <= 0.92);
+    return (ax <= 0.34 && ay <= 0.95) || (ay <= 0.34 && ax <= 0.95);
 }
 bool shape_ring(double x, double y) {
     double r = x * x + y * y;
@@ -78,10 +78,10 @@ bool shape_moon(double x, double y) {
     return x * x + y * y <= 0.88 && dx * dx + dy * dy >= 0.50;
 }
 bool shape_drop(double x, double y) {
-    double dy = y - 0.30;
-    if (x * x + dy * dy <= 0.62 * 0.62 * 1.0) return true;
+    double dy = y - 0.26;
+    if (x * x + dy * dy <= 0.70 * 0.70) return true;
     // the point: straight flanks running into the round body
-    return y >= -1.0 && y <= 0.30 && std::fabs(x) <= (y + 1.0) * 0.47;
+    return y >= -1.0 && y <= 0.26 && std::fabs(x) <= (y + 1.0) * 0.56;
 }
 bool shape_hourglass(double x, double y) {
     double ax = std::fabs(x), ay = std::fabs(y);
@@ -89,10 +89,10 @@ bool shape_hourglass(double x, double y) {
     if (ay >= 0.72) return ax <= 0.80;  // the caps
     return ax <= 0.14 + 0.78 * ay;
 }
-bool shape_clover(double x, double y) {
-    auto disc = [&](double cx, double cy, double r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-    if (disc(0.0, -0.44, 0.40) || disc(-0.46, 0.10, 0.40) || disc(0.46, 0.10, 0.40)) return true;
-    return y >= 0.0 && y <= 0.92 && std::fabs(x) <= 0.10 + (y) * 0.32 && y >= 0.05;
+bool shape_bolt(double x, double y) {
+    static const std::vector<Point> bolt = {{-0.08, -1.0}, {0.80, -1.0}, {0.36, -0.22}, {0.86, -0.22},
+                                            {-0.48, 1.0}, {-0.06, 0.10}, {-0.64, 0.10}};
+    return in_polygon(bolt, x, y);
 }
 
 using ShapeFn = bool (*)(double, double);
@@ -106,7 +106,7 @@ struct ShapeDef {
 constexpr ShapeDef SHAPES[12] = {
     {shape_diamond, 3.0}, {shape_triangle, 2.5}, {shape_star, 2.2},  {shape_heart, 5.0},
     {shape_cross, 2.0},   {shape_ring, 2.2},     {shape_moon, 3.0},  {shape_drop, 5.0},
-    {shape_hourglass, 2.0}, {shape_clover, 3.5}, {shape_box, 2.6},   {shape_ball, 9.0},
+    {shape_hourglass, 2.0}, {shape_bolt, 2.0}, {shape_box, 2.6},   {shape_ball, 9.0},
 };
 
 Shading shading_of(Colour c, double depth) {
@@ -561,7 +561,7 @@ void segment(Tile& t, const Seg& s, bool on) {
             if (corner) continue;
             if (on)
                 put(t, x, y, (s.horizontal ? y == s.y0 : x == s.x0) ? WHITE : YELLOW);
-            else if (dither_on(x, y, 6))
+            else if (dither_on(x, y, 3))
                 put(t, x, y, STEEL);
         }
 }

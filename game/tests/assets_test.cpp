@@ -456,6 +456,17 @@ TEST_F(AssetScreens, SpriteSheet) {
         putimage(2 + i * 27, 4 + j * 21, sprite_table().entries[k].block.get(), COPY_PUT);
     }
     save("sprites.png");
+    // Enlarged twice, 96 to a page: sprites_1.png to sprites_3.png.
+    for (int page = 0; page * 96 < art::SPRITE_COUNT; ++page) {
+        cleardevice();
+        for (int n = 0; n < 96 && page * 96 + n < art::SPRITE_COUNT; ++n) {
+            const IndexedImage& t = sprites()[page * 96 + n + 1];
+            const int x0 = 2 + (n % 12) * 53, y0 = 2 + (n / 12) * 43;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 52; ++x) display().set_pixel(0, x0 + x, y0 + y, t.at(x / 2, y / 2));
+        }
+        save("sprites_" + std::to_string(page + 1) + ".png");
+    }
 }
 
 TEST_F(AssetScreens, MenuWithTheStacksPreview) {
