@@ -1,6 +1,7 @@
 #include "sound/speaker.h"
 
 #include "core/settings.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 #include "sound/keys.h"
 #include "sound/timing.h"
@@ -35,7 +36,9 @@ void load(const TuneStyle& style) {
 }  // namespace
 
 double tone_frequency(unsigned frequency) {
-    return speaker_frequency_for_divisor(TIMER_INPUT_HZ / frequency);
+    // The timer takes the divisor's low 16 bits, as the PC's did.
+    constexpr auto input_hz = static_cast<unsigned>(PIT_INPUT_HZ);
+    return speaker_frequency_for_divisor(frequency == 0 ? 0 : input_hz / frequency);
 }
 
 void tone(unsigned frequency, int ticks) {

@@ -2,13 +2,8 @@
 // gated by the `sound` setting; the keyboard flushes some effects do are not.
 #pragma once
 
-#include <cstdint>
-
-// The timer chip's input clock; a tone's frequency is this over a divisor.
-inline constexpr std::uint32_t TIMER_INPUT_HZ = 1193180;
-
 // Starts a square wave of about `frequency` Hz (0 turns the speaker off).
-// With ticks > 0 it waits that many ticks, without polling, then turns the
+// With ticks not 0 it waits that many ticks, without polling, then turns the
 // speaker off; with 0 the tone sounds until the next change.
 void tone(unsigned frequency, int ticks);
 void speaker_off();
