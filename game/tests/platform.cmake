@@ -6,3 +6,24 @@ add_gtest(platform_test
             ${CMAKE_CURRENT_LIST_DIR}/timing_test.cpp
     LIBS tarvik_game tarvik_platform tarvik_asset_writer
     LABELS game platform)
+
+# The SDL back end on SDL's dummy video and disk audio drivers.
+add_gtest(platform_sdl_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/sdl_backend_test.cpp
+    LIBS tarvik_game tarvik_platform_sdl SDL2::SDL2
+    ENV SDL_VIDEODRIVER=dummy
+    LABELS game platform)
+
+# The SDL back end in a real window on a virtual X server; it takes and
+# checks screenshots of the desktop.
+add_executable(platform_window_test ${CMAKE_CURRENT_LIST_DIR}/sdl_window_test.cpp)
+target_link_libraries(platform_window_test PRIVATE tarvik_game tarvik_asset_writer tarvik_platform_sdl SDL2::SDL2
+                      GTest::gtest GTest::gtest_main)
+add_test(NAME platform_window_test
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:platform_window_test>
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+# The X client libraries and the GL drivers SDL loads and unloads keep
+# allocations for the life of the process; our own SDL code is leak-checked
+# by platform_sdl_test above.
+set_tests_properties(platform_window_test PROPERTIES LABELS "game;platform;window" TIMEOUT 120
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")

@@ -1,0 +1,47 @@
+// The SDL2 back end: a resizable window titled "tarvik" showing the visible
+// page at the 4:3 shape 640 x 350 had on a monitor (pixels 1.37 times as tall
+// as wide), sharply scaled; Alt+Enter toggles fullscreen; closing the window
+// delivers Esc. A frame is presented only when the page shown, its pixels or
+// the palette changed. The key poll sleeps until a key arrives or the tick
+// count may next change. The speaker is an SDL audio square wave; without an
+// audio device the game runs silent.
+//
+// This header does not include SDL; only the back end's source does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+
+class SdlPlatform {
+public:
+    SdlPlatform();
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Makes this the installed platform.
+    void install();
+
+    Display display;
+
+    // Presents a frame now if anything shown changed; true if it did.
+    bool present();
+    std::uint64_t frames_presented() const;
+    bool audio_available() const;
+    // The window's client area on the desktop; false while no window is open.
+    bool window_area(int& x, int& y, int& width, int& height) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The game's key code for an SDL key press (SDL_Keycode, SDL_Keymod), or 0
+// for keys that arrive as typed text instead (letters, digits, space...).
+// Keypad keys act as cursor keys whatever the Num Lock state.
+int sdl_key_code(int keycode, unsigned modifiers);
+// Whether the key is a keypad key whose typed text (with Num Lock on) must
+// be dropped because the key already counted as a cursor key.
+bool sdl_keypad_key(int keycode);

@@ -1,0 +1,202 @@
+// The SDL back end in a real X window (run under xvfb-run): a picture, tiles
+// and text drawn through the game's operations must show on the desktop at
+// the window's 4:3 shape; keys typed into the window and closing it arrive
+// as the game's key codes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assets/library_writer.h"
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_platform.h"
+#include "screen/graphics_start.h"
+#include "screen/image_library.h"
+#include "screen/sprite_sheet.h"
+#include "screen/tile_grid.h"
+#include "sound/keys.h"
+#include "sound/timing.h"
+
+namespace {
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Rgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// The whole X screen, through ImageMagick's import, as binary PPM.
+Screenshot take_screenshot(const std::string& ppm_path) {
+    Screenshot shot;
+    const std::string command = "import -window root -depth 8 ppm:" + ppm_path;
+    if (std::system(command.c_str()) != 0) return shot;
+    std::ifstream in(ppm_path, std::ios::binary);
+    std::string magic;
+    int max_value = 0;
+    in >> magic >> shot.width >> shot.height >> max_value;
+    in.get();
+    if (magic != "P6" || max_value != 255) return Screenshot{};
+    shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    return shot;
+}
+
+bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("tarvik-window-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        sdl = std::make_unique<SdlPlatform>();
+        sdl->install();
+        graphics_start();
+    }
+    void TearDown() override {
+        graphics_stop();
+        sdl.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string file(const std::string& name, const ByteVector& bytes) {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(write_bytes_to_file(path, bytes));
+        return path;
+    }
+    // Where a page pixel's centre lands on the desktop.
+    void to_screen(int px, int py, int& sx, int& sy) const {
+        int wx, wy, ww, wh;
+        sdl->window_area(wx, wy, ww, wh);
+        const int w = std::min(ww, wh * 4 / 3), h = w * 3 / 4;
+        sx = wx + (ww - w) / 2 + static_cast<int>((px + 0.5) * w / SCREEN_WIDTH);
+        sy = wy + (wh - h) / 2 + static_cast<int>((py + 0.5) * h / SCREEN_HEIGHT);
+    }
+    // Polls until the screen has settled on a frame.
+    void settle() {
+        for (int i = 0; i < 6; ++i) poll_key();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<SdlPlatform> sdl;
+};
+
+TEST_F(SdlWindowTest, APictureTilesAndTextShowInTheWindow) {
+    // The picture: four bands of colours 1, 2, 4 and 5 down the page.
+    IndexedImage picture(640, 350);
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) picture.at(x, y) = static_cast<std::uint8_t>(y < 88 ? 1 : y < 175 ? 2 : y < 262 ? 4 : 5);
+    EgaPalette registers = DEFAULT_EGA_PALETTE;
+    registers[1] = 0x14;  // the brown of the game's palettes
+    const std::string library = file("tarvik.dat", build_image_library({{"sort.pcx", encode_pcx(picture, registers)}}));
+    PaletteRecord palette{};
+    ASSERT_EQ(read_library_palette(library.c_str(), "sort.pcx", palette), PICTURE_OK);
+    apply_palette(palette);
+    ASSERT_EQ(show_library_picture(library.c_str(), "sort.pcx", 0, 0, 0), PICTURE_OK);
+
+    // Tiles: sprite k solid colour k + 8 with a white frame.
+    std::vector<ByteVector> blocks;
+    for (int k = 1; k <= 6; ++k) {
+        IndexedImage sprite(26, 20, static_cast<std::uint8_t>(k + 8));
+        for (int x = 0; x < 26; ++x) sprite.at(x, 0) = sprite.at(x, 19) = 15;
+        blocks.push_back(encode_image_block(sprite));
+    }
+    load_sprite_sheet(file("particle.bin", build_sprite_sheet(blocks)).c_str());
+    std::uint16_t tiles[] = {1, 2, 3, 4, 5, 6};
+    TileBlock block{3, 2, tiles};
+    ASSERT_EQ(place_block(9, 3, block), 1);
+    fill_box(0, 300, 300, 460, 330);
+    draw_text(310, 310, 14, "Score %d", 12345);
+    settle();
+    EXPECT_GE(sdl->frames_presented(), 1u);
+    EXPECT_FALSE(sdl->present()) << "nothing changed: no new frame";
+
+    const Screenshot shot = take_screenshot((dir / "shot.ppm").string());
+    ASSERT_GT(shot.width, 0) << "import failed";
+    std::system(("convert " + (dir / "shot.ppm").string() + " sdl_window.png").c_str());
+
+    const Rgb brown = ega_register_colour(0x14), green = ega_register_colour(0x02);
+    const struct {
+        int x, y;
+        Rgb colour;
+    } probes[] = {
+        {20, 40, brown},        {600, 130, green},
+        {20, 220, ega_register_colour(0x04)},  {320, 250, ega_register_colour(0x04)},
+        {9 * 26 + 13, 3 * 20 + 10, ega_register_colour(DEFAULT_PALETTE[9])},
+        {11 * 26 + 13, 4 * 20 + 10, ega_register_colour(DEFAULT_PALETTE[14])},
+        {10 * 26 + 13, 3 * 20 + 10, ega_register_colour(DEFAULT_PALETTE[10])},
+        {305, 325, Rgb{0, 0, 0}},
+    };
+    for (const auto& probe : probes) {
+        int sx, sy;
+        to_screen(probe.x, probe.y, sx, sy);
+        ASSERT_LT(sx, shot.width);
+        ASSERT_LT(sy, shot.height);
+        const Rgb got = shot.at(sx, sy);
+        EXPECT_TRUE(same(got, probe.colour)) << "page " << probe.x << "," << probe.y << " screen " << sx << "," << sy
+                                             << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+    // The window keeps the 4:3 shape: 640 x 350 pixels fill a 4:3 area.
+    int wx, wy, ww, wh;
+    ASSERT_TRUE(sdl->window_area(wx, wy, ww, wh));
+    EXPECT_EQ(ww * 3, wh * 4);
+    // The text shows in yellow somewhere in its box.
+    int yellow = 0;
+    const Rgb text_colour = ega_register_colour(DEFAULT_PALETTE[14]);
+    int x0, y0, x1, y1;
+    to_screen(305, 305, x0, y0);
+    to_screen(400, 325, x1, y1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) yellow += same(shot.at(x, y), text_colour);
+    EXPECT_GT(yellow, 60);
+}
+
+TEST_F(SdlWindowTest, KeysTypedIntoTheWindowArriveAsGameKeyCodes) {
+    settle();
+    const std::string keys = "xdotool search --sync --name '^tarvik$' windowfocus --sync key --delay 30 Right a A KP_8 F10 Return";
+    ASSERT_EQ(std::system(keys.c_str()), 0);
+    std::vector<int> got;
+    for (int i = 0; i < 400 && got.size() < 6; ++i)
+        if (const int key = poll_key()) got.push_back(key);
+    EXPECT_EQ(got, (std::vector<int>{KEY_RIGHT, 'a', 'A', KEY_UP, KEY_F10, KEY_ENTER}));
+}
+
+TEST_F(SdlWindowTest, ClosingTheWindowDeliversEsc) {
+    settle();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int key = 0;
+    for (int i = 0; i < 20 && key == 0; ++i) key = poll_key();
+    EXPECT_EQ(key, KEY_ESC);
+}
+
+TEST_F(SdlWindowTest, AResizedWindowKeepsThePictureAtFourToThree) {
+    fill_box(12, 0, 0, 639, 349);
+    settle();
+    ASSERT_EQ(std::system("xdotool search --sync --name '^tarvik$' windowsize --sync 900 400"), 0);
+    settle();
+    int wx, wy, ww, wh;
+    ASSERT_TRUE(sdl->window_area(wx, wy, ww, wh));
+    ASSERT_EQ(ww, 900);
+    const Screenshot shot = take_screenshot((dir / "resized.ppm").string());
+    ASSERT_GT(shot.width, 0);
+    // 400 rows tall gives a 533-wide picture, centred, black bars beside it.
+    const Rgb red = ega_register_colour(DEFAULT_PALETTE[12]);
+    EXPECT_TRUE(same(shot.at(wx + 450, wy + 200), red));
+    EXPECT_TRUE(same(shot.at(wx + 200, wy + 200), red));
+    EXPECT_TRUE(same(shot.at(wx + 100, wy + 200), (Rgb{0, 0, 0})));
+    EXPECT_TRUE(same(shot.at(wx + 800, wy + 200), (Rgb{0, 0, 0})));
+}
+
+}  // namespace
