@@ -296,7 +296,8 @@ bool save_file_as(FileSession& s) {
     s.file.title = chosen->title;
     if (!reload(s)) return false;
     s.window.show_record(s.values);
-    set_window_title(s, file_window_title(s));
+    // The "*" stays the mark of unsaved changes, whatever the new name.
+    set_window_title(s, file_window_title(s) + (s.file.file_changed ? "*" : ""));
     s.close_ok = true;
     s.window.show_counters(s.file.current + 1, s.file.selected_count, s.file.total_count);
     s.window.enable_menus(true, s.file.index[0] > 0, true);

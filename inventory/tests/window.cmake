@@ -12,3 +12,17 @@ if(TARGET belvane_window)
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
     target_include_directories(belvane_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+
+# The real program under Xvfb, typed into with xdotool; the screenshots land
+# in window-screens/ of the build folder.
+find_program(XVFB_RUN xvfb-run)
+find_program(XDOTOOL xdotool)
+find_program(IMPORT_TOOL import)
+if(TARGET belvane AND TARGET belvane-tool AND XVFB_RUN AND XDOTOOL AND IMPORT_TOOL)
+    add_test(NAME belvane_window_xvfb
+        COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                sh ${CMAKE_CURRENT_LIST_DIR}/window_xvfb_test.sh
+                $<TARGET_FILE:belvane> $<TARGET_FILE:belvane-tool>
+                ${CMAKE_CURRENT_BINARY_DIR}/window-screens)
+    set_tests_properties(belvane_window_xvfb PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS")
+endif()

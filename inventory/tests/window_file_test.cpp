@@ -94,10 +94,14 @@ TEST_F(WindowTest, SaveAsFromTheUntitledFileLeavesTheFilesAsStated) {
     run(CMD_NEW);
     const std::string header = read_bytes(path("UNTITLED.BVN"));
     type(ITEM, "Lamp");
+    type(PURCHASE_DATE, "3/7/24");
+    key(box(PURCHASE_DATE), Qt::Key_Tab);
     dialogs_.saves.push_back(ChosenFile{path("home.BVN"), "home.BVN"});
     run(CMD_SAVE_AS);
     EXPECT_EQ(messages_.numbers(), none());
     EXPECT_EQ(title(), "Belvane - home.BVN");
+    EXPECT_FALSE(s().file.file_changed);
+    EXPECT_FALSE(s().file.record_changed);
     EXPECT_FALSE(std::filesystem::exists(path("UNTITLED.BVN")));
     EXPECT_EQ(read_bytes(path("UNTITLED.BV")), header) << "kept, cut back to the header";
     const std::string saved = read_bytes(path("home.BVN"));

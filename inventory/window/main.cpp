@@ -9,6 +9,7 @@
 #include "window/main_window.h"
 #include "window/message_box.h"
 #include "window/report_wiring.h"
+#include "window/select_wiring.h"
 #include "window/single_instance.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     messages.set_owner(&window);
     dialogs.set_owner(&window);
     belvane::window::install_report_commands(window);
+    belvane::window::install_select_commands(window);
     QObject::connect(&instance, &belvane::window::SingleInstance::activation_requested, &window,
                      [&window] { belvane::window::bring_to_front(&window); });
 

@@ -476,7 +476,11 @@ void RecordForm::set_field_text(int field, const std::string& text) {
     if (auto* c = qobject_cast<QCheckBox*>(box)) {
         c->setChecked(!text.empty() && (text[0] == 'y' || text[0] == 'Y'));
     } else if (auto* c = qobject_cast<QComboBox*>(box)) {
-        c->setEditText(from_bytes(text));
+        // The list's current item follows the text, so that leaving the box
+        // does not report the matching choice as picked.
+        const QString t = from_bytes(text);
+        c->setCurrentIndex(c->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        c->setEditText(t);
     } else {
         auto* e = static_cast<QLineEdit*>(box);
         e->setText(from_bytes(text));
