@@ -20,3 +20,11 @@ if(TARGET belvane_select_dialogs)
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${select_runtime_dir})
     target_include_directories(select_dialog_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+
+if(TARGET belvane_window AND TARGET belvane_select_dialogs)
+    add_gtest(select_window_tests
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/select_window_test.cpp
+        LIBS belvane_window Qt6::Test
+        ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${select_runtime_dir})
+    target_include_directories(select_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
