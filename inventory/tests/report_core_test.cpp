@@ -46,6 +46,13 @@ std::vector<int16_t> layout_of(std::initializer_list<int16_t> entries)
     return layout;
 }
 
+// The columns of `entries` over the form's fields with string 5's widths.
+RowGeometry geometry_of(std::initializer_list<int16_t> entries, int char_width)
+{
+    auto fields = form_fields();
+    return row_geometry(layout_of(entries), fields, read_column_widths(STRING_5), char_width);
+}
+
 TEST(ColumnWidths, ReadFromStringFiveAtEveryThirdCharacter)
 {
     ColumnWidths widths = read_column_widths(STRING_5);
@@ -95,9 +102,7 @@ TEST(ColumnTitle, CutAtTheLastBlankWhenTwoCharactersFollow)
 
 TEST(RowGeometry, ColumnsFollowTheLayoutWithWidthsInCharacters)
 {
-    auto fields = form_fields();
-    auto layout = layout_of({2, 3, 4, 10, 9});
-    RowGeometry g = row_geometry(layout, fields, read_column_widths(STRING_5), 7);
+    RowGeometry g = geometry_of({2, 3, 4, 10, 9}, 7);
     ASSERT_EQ(g.columns.size(), 5u);
     const int fields_expected[] = {2, 3, 4, 10, 9};
     const int lefts[] = {0, 19 * 7, 35 * 7, 47 * 7, 59 * 7};
@@ -128,10 +133,8 @@ TEST(RowGeometry, LayoutEndsAtFortyAndSkipsFieldsTheFormLacks)
 TEST(ListRow, ValueWiderThanItsColumnDrawsItsLongestFittingBeginning)
 {
     FakeMeasure measure;
-    auto fields = form_fields();
     // Year (8 wide) then Make: Year's value may use 6 characters.
-    auto layout = layout_of({7, 5});
-    RowGeometry g = row_geometry(layout, fields, read_column_widths(STRING_5), 10);
+    RowGeometry g = geometry_of({7, 5}, 10);
     std::vector<std::string> values(17);
     values[7] = "19951996";
     values[5] = "Oak";
@@ -153,9 +156,7 @@ TEST(ListRow, ValueWiderThanItsColumnDrawsItsLongestFittingBeginning)
 TEST(ListRow, AmountsEndTwoCharactersBeforeTheColumnEnd)
 {
     FakeMeasure measure;
-    auto fields = form_fields();
-    auto layout = layout_of({2, 9});
-    RowGeometry g = row_geometry(layout, fields, read_column_widths(STRING_5), 10);
+    RowGeometry g = geometry_of({2, 9}, 10);
     std::vector<std::string> values(17);
     values[2] = "Lamp";
     for (const char* amount : {"0.00", "1,234.50", "999,999.00"}) {
@@ -175,8 +176,7 @@ TEST(ListRow, EmptyAndMissingValuesDrawNothing)
 {
     FakeMeasure measure;
     auto fields = form_fields();
-    auto layout = layout_of({2, 3});
-    RowGeometry g = row_geometry(layout, fields, read_column_widths(STRING_5), 10);
+    RowGeometry g = geometry_of({2, 3}, 10);
     std::vector<std::string> values(3);
     values[3 - 1] = "";
     EXPECT_TRUE(lay_out_list_row(g, values, measure, 0, 0).empty());
@@ -191,8 +191,7 @@ TEST(ListTitles, CentredOverTheirColumnsOnTwoLines)
 {
     FakeMeasure measure;
     auto fields = form_fields();
-    auto layout = layout_of({4, 9});
-    RowGeometry g = row_geometry(layout, fields, read_column_widths(STRING_5), 10);
+    RowGeometry g = geometry_of({4, 9}, 10);
     auto first = lay_out_titles(g, fields, measure, 5, TitleLine::First);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].text, "Model #");

@@ -225,8 +225,7 @@ TEST_F(ListViewTest, OkOrDoubleClickMakesTheChosenRowCurrentAndCancelDoesNot)
 TEST_F(ListViewTest, HorizontalScrollingIsClippedToTheRowWidth)
 {
     open_records(3);
-    for (int i = 0; i < 17; ++i)
-        definition.layout.entry[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    list_all_fields();
     report::ListViewDialog dialog(host);
     QScrollBar* bar = dialog.scroll_bar();
     // All seventeen columns: 242 characters.

@@ -19,40 +19,11 @@
 
 #include "report/print_settings.h"
 #include "report/report_host.h"
+#include "report_qt_helpers.h"
 #include "store_fixture.h"
 
 namespace belvane::test_support {
 
-
-// Runs `act` on the next modal dialog once it is shown.
-inline void when_modal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-
-// The output of a shell command.
-inline std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
 
 class ReportTest;
 
@@ -137,6 +108,13 @@ protected:
         }
         ASSERT_TRUE(open_bytes(bytes)) << ::testing::PrintToString(messages.numbers());
         ASSERT_EQ(file.selected_count, count);
+    }
+
+    // Every field of the form as a column, in field order.
+    void list_all_fields()
+    {
+        for (int i = 0; i < resources::FIELD_COUNT; ++i)
+            definition.layout.entry[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     }
 
     std::string pdf_text(int page = 0) const

@@ -145,20 +145,6 @@ TEST_F(PrintTest, HeadingKeepsAccentedLettersOfTheTitle)
     EXPECT_NE(pdf_text().find("Belvane - CH\u00C2TEAU.BVN"), std::string::npos) << pdf_text();
 }
 
-TEST_F(PrintTest, ListWiderThanThePageAsksAndStopsOnNo)
-{
-    open_records(3);
-    for (int i = 0; i < 17; ++i)
-        definition.layout.entry[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
-    messages.answer(Button::no);
-    EXPECT_FALSE(report::print_list(host));
-    EXPECT_EQ(messages.numbers(), std::vector<int>{report::MSG_LIST_TOO_WIDE});
-    EXPECT_FALSE(test_support::file_exists(pdf));
-    messages.answer(Button::yes);
-    EXPECT_TRUE(report::print_list(host));
-    EXPECT_EQ(pdf_pages(), 1);
-}
-
 TEST_F(PrintTest, RecordPageLabelsValuesAndWrappedDescription)
 {
     open_records(0);
@@ -188,18 +174,35 @@ TEST_F(PrintTest, RecordPageLabelsValuesAndWrappedDescription)
     EXPECT_EQ(pdf_text(2), text);
 }
 
-TEST_F(PrintTest, RecordWiderThanThePageAsksAndPrintsOnlyAfterYes)
+TEST_F(PrintTest, TooWideForThePageAsksAndPrintsOnlyAfterYes)
 {
-    open_records(0);
+    open_records(3);
+    // All seventeen columns are wider than any paper; a record of long
+    // values is wider than a small card.
+    list_all_fields();
     shown = values({"Clocks", "Den", std::string(59, 'W')});
-    host.settings.printer().setPageSize(QPageSize(QSizeF(4, 6), QPageSize::Inch));
-    messages.answer(Button::no);
-    EXPECT_FALSE(report::print_record(host));
-    EXPECT_EQ(messages.numbers(), std::vector<int>{report::MSG_RECORD_TOO_WIDE});
-    EXPECT_FALSE(test_support::file_exists(pdf));
-    messages.answer(Button::yes);
-    EXPECT_TRUE(report::print_record(host));
-    EXPECT_EQ(pdf_pages(), 1);
+    struct Case {
+        bool (*print)(report::ReportHost&);
+        int message;
+        QPageSize page;
+    } cases[] = {
+        {report::print_list, report::MSG_LIST_TOO_WIDE, QPageSize(QPageSize::Letter)},
+        {report::print_record, report::MSG_RECORD_TOO_WIDE,
+         QPageSize(QSizeF(4, 6), QPageSize::Inch)},
+    };
+    for (const Case& c : cases) {
+        std::remove(pdf.c_str());
+        messages.clear();
+        host.settings.printer().setPageSize(c.page);
+        messages.answer(Button::no);
+        EXPECT_FALSE(c.print(host));
+        EXPECT_EQ(messages.numbers(), std::vector<int>{c.message});
+        EXPECT_EQ(messages.shown()[0].style, BoxStyle::question);
+        EXPECT_FALSE(test_support::file_exists(pdf));
+        messages.answer(Button::yes);
+        EXPECT_TRUE(c.print(host));
+        EXPECT_EQ(pdf_pages(), 1) << c.message;
+    }
 }
 
 TEST_F(PrintTest, PrintRecordCommandPrintsWhatTheFileHolds)

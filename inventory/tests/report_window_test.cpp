@@ -6,9 +6,6 @@
 #include <QListView>
 #include <QPrinter>
 #include <QTest>
-#include <QTimer>
-
-#include <cstdio>
 
 #include "report/about_box.h"
 #include "report/font_dialog.h"
@@ -16,6 +13,7 @@
 #include "report/list_view_dialog.h"
 #include "report/print_settings.h"
 #include "window/report_wiring.h"
+#include "report_qt_helpers.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {
@@ -36,31 +34,7 @@ protected:
     report::PrintSettings* settings_ = nullptr;
 };
 
-std::string run_text(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-void when_modal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
+using belvane::test_support::when_modal;
 
 TEST_F(ReportWindowTest, FontMarksTheFileAndIsKeptThroughSaveAndReopen)
 {
@@ -115,7 +89,7 @@ TEST_F(ReportWindowTest, PrintRecordAndAboutFromTheMenu)
     open("HOME.BVN");
     go_to(2);
     run(CMD_PRINT_RECORD);
-    std::string text = run_text("pdftotext -layout '" + path("out.pdf") + "' -");
+    std::string text = belvane::test_support::run("pdftotext -layout '" + path("out.pdf") + "' -");
     EXPECT_NE(text.find("Item 2"), std::string::npos) << text;
     EXPECT_NE(text.find("Belvane - HOME.BVN"), std::string::npos);
 
