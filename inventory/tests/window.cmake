@@ -11,6 +11,9 @@ if(TARGET belvane_window)
         LIBS belvane_window Qt6::Test
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
     target_include_directories(belvane_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    if(TARGET belvane_help)
+        add_dependencies(belvane_window_tests belvane_help)
+    endif()
 endif()
 
 # The real program under Xvfb, typed into with xdotool; the screenshots land

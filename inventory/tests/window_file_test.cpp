@@ -1,5 +1,6 @@
 // The file commands and the record commands through the main window: the
 // questions asked, the files left on disk, the counters and the menus.
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -387,7 +388,10 @@ TEST_F(WindowTest, AcceleratorsRunTheirCommands) {
     key(box(CATEGORY), Qt::Key_F1);
     ASSERT_EQ(opened_urls_.size(), 1u);
     EXPECT_EQ(opened_urls_[0].fragment(), "contents");
-    EXPECT_TRUE(opened_urls_[0].isLocalFile());
+    ASSERT_TRUE(opened_urls_[0].isLocalFile());
+    QFile help(opened_urls_[0].toLocalFile());
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << "the help document lies beside the program";
+    EXPECT_TRUE(help.readAll().contains("id=\"contents\""));
 }
 
 TEST_F(WindowTest, PadHalvesMoveBetweenRecords) {

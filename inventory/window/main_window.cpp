@@ -321,6 +321,8 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     build_left_column();
     build_menu();
     build_accelerators();
+    // 610 by 460 with the menu bar, as the layout was drawn for.
+    client->setFixedSize(px(610), std::max(px(415), px(460) - menuBar()->sizeHint().height()));
     set_window_title(*session_, program_name());
     move(0, 0);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
