@@ -36,6 +36,17 @@ TextStyle caption_style() {
     return s;
 }
 
+// Bold lettering enlarged, with a drop shadow: titles and the logo.
+TextStyle heading_style(std::uint8_t colour, std::uint8_t shadow, int scale_x = 2, int scale_y = 1) {
+    TextStyle s;
+    s.bold = true;
+    s.scale_x = scale_x;
+    s.scale_y = scale_y;
+    s.colour = colour;
+    s.shadow = shadow;
+    return s;
+}
+
 TextStyle note_style(std::uint8_t colour = SILVER) {
     TextStyle s;
     s.colour = colour;
@@ -151,20 +162,10 @@ Image label_picture() {
          static_cast<int>(cy - 8), NAVY);
     line(img, static_cast<int>(cx), static_cast<int>(cy - 36), static_cast<int>(cx), static_cast<int>(cy + 34), NAVY);
 
-    TextStyle name;
-    name.bold = true;
-    name.scale_x = 3;
-    name.scale_y = 2;
+    TextStyle name = heading_style(WHITE, STEEL, 3, 2);
     name.spacing = 2;
-    name.colour = WHITE;
-    name.shadow = STEEL;
     draw_centred(img, 320, 200, "NORTHLIGHT", name);
-    TextStyle sub = name;
-    sub.scale_x = 2;
-    sub.scale_y = 1;
-    sub.colour = SKY;
-    sub.shadow = NAVY;
-    draw_centred(img, 320, 226, "S O F T W A R E", sub);
+    draw_centred(img, 320, 226, "S O F T W A R E", heading_style(SKY, NAVY));
     draw_centred(img, 320, 290, "presents", note_style(SILVER));
     return img;
 }
@@ -174,12 +175,7 @@ Image title_picture(const std::vector<Image>& sprites) {
     horizon(img, 250, SCREEN_H - 4);
     screen_frame(img);
     big_title(img, "TARVIK", 56, 60, 528, 110, {YELLOW, YELLOW, AMBER, RED, BROWN}, BROWN, 5);
-    TextStyle sub;
-    sub.bold = true;
-    sub.scale_x = 2;
-    sub.colour = CYAN;
-    sub.shadow = NAVY;
-    draw_centred(img, 320, 196, "A GAME OF STACKS AND SHAPES", sub);
+    draw_centred(img, 320, 196, "A GAME OF STACKS AND SHAPES", heading_style(CYAN, NAVY));
     // A parade of the round's kinds along the horizon: every colour, every
     // second shape.
     const int rows[8] = {11, 10, 0, 3, 7, 2, 5, 9};
@@ -205,12 +201,7 @@ Image board_picture() {
     counter_recess(img, 7, 9, 2);
     counter_recess(img, 11, 15, 2);
     counter_recess(img, 17, 19, 2);
-    TextStyle logo;
-    logo.bold = true;
-    logo.scale_x = 2;
-    logo.colour = AMBER;
-    logo.shadow = BROWN;
-    draw_centred(img, 590, 14, "TARVIK", logo);
+    draw_centred(img, 590, 14, "TARVIK", heading_style(AMBER, BROWN));
 
     // The key hints: Space and Tab below the line and buffer, the arrows
     // below the stacks, each with what it does.
@@ -247,13 +238,7 @@ Image menu_picture() {
     caption_over(img, bonus.x0, bonus.x1, "STACK BONUS");
     counter_recess(img, 11, 15, 2);
     counter_recess(img, 17, 19, 2);
-    TextStyle logo;
-    logo.bold = true;
-    logo.scale_x = 2;
-    logo.scale_y = 2;
-    logo.colour = AMBER;
-    logo.shadow = BROWN;
-    draw_centred(img, (cells(3, 0, 9, 0).x0 + cells(3, 0, 9, 0).x1) / 2, 28, "TARVIK", logo);
+    draw_centred(img, (cells(3, 0, 9, 0).x0 + cells(3, 0, 9, 0).x1) / 2, 28, "TARVIK", heading_style(AMBER, BROWN, 2, 2));
 
     // The options' panel: Play, Scores, Level, Sound on the left, Objects,
     // Stacks, Save on the right, two rows apart.

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,13 +20,8 @@
 #include "assets/asset_files.h"
 #include "assets/pictures.h"
 #include "assets/sprites.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
 #include "platform/png_writer.h"
-#include "screen/graphics_start.h"
-#include "screen/image_library.h"
-#include "screen/sprite_sheet.h"
-#include "screen/tile_grid.h"
+#include "platform_fixture.h"
 
 namespace {
 
@@ -46,7 +40,7 @@ std::uint16_t le16(const ByteVector& b, std::size_t at) {
 
 // The generator's files are written once into a folder of the suite; every
 // test starts with a fresh headless display and fresh screen state.
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public HeadlessTest {
 protected:
     static void SetUpTestSuite() {
         dir_ = new fs::path(fs::temp_directory_path() / ("tarvik-assets-" + std::to_string(::getpid())));
@@ -61,20 +55,13 @@ protected:
         delete sprites_;
     }
     void SetUp() override {
-        host_ = std::make_unique<HeadlessPlatform>();
-        host_->install();
-        graphics_state() = GraphicsState{};
-        picture_reader() = PictureReader{};
-        sprite_table() = SpriteTable{};
-        grid_cache() = GridCache{};
+        HeadlessTest::SetUp();
         graphics_start();
     }
-    void TearDown() override { set_platform(Platform{}); }
 
     static std::string library() { return (*dir_ / art::LIBRARY_FILE).string(); }
     static std::string sheet() { return (*dir_ / art::SPRITE_SHEET_FILE).string(); }
     static const std::vector<IndexedImage>& sprites() { return *sprites_; }
-    Display& display() { return host_->display; }
 
     // Whether the 26 x 20 cell at pixel (x, y) of page 0 shows the image.
     bool shows(int x, int y, const IndexedImage& image) {
@@ -84,8 +71,6 @@ protected:
                     return false;
         return true;
     }
-
-    std::unique_ptr<HeadlessPlatform> host_;
 
 private:
     static inline fs::path* dir_ = nullptr;
