@@ -155,9 +155,8 @@ long long run_query(const char* query) {
     return sum;
 }
 
-void select_by_key(benchmark::State& state) {
-    const SelectionRequest request{SelectionSource::whole_file, ResultMode::replace, ITEM,
-                                   KeyValueTest{"lamp", false}};
+// Each run starts from the file's own order with every record selected.
+void run_request(benchmark::State& state, const SelectionRequest& request) {
     for (auto _ : state) {
         inventory->file.index = inventory->as_built;
         inventory->file.selected_count = RECORDS;
@@ -165,6 +164,11 @@ void select_by_key(benchmark::State& state) {
                                                inventory->definition, request, {}));
     }
     state.counters["selected"] = inventory->file.selected_count;
+}
+
+void select_by_key(benchmark::State& state) {
+    run_request(state, {SelectionSource::whole_file, ResultMode::replace, ITEM,
+                        KeyValueTest{"lamp", false}});
 }
 
 void sqlite_select_by_key(benchmark::State& state) {
@@ -188,15 +192,8 @@ void sqlite_sort_by_text(benchmark::State& state) {
 }
 
 void select_date_range(benchmark::State& state) {
-    const SelectionRequest request{SelectionSource::whole_file, ResultMode::replace, BOUGHT,
-                                   RangeTest{"1/1/60", "12/31/79"}};
-    for (auto _ : state) {
-        inventory->file.index = inventory->as_built;
-        inventory->file.selected_count = RECORDS;
-        benchmark::DoNotOptimize(run_selection(inventory->services, inventory->file,
-                                               inventory->definition, request, {}));
-    }
-    state.counters["selected"] = inventory->file.selected_count;
+    run_request(state, {SelectionSource::whole_file, ResultMode::replace, BOUGHT,
+                        RangeTest{"1/1/60", "12/31/79"}});
 }
 
 // The same comparison of YY/MM/DD keys, in SQL.

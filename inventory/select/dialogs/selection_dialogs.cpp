@@ -51,6 +51,22 @@ std::string to_bytes(const QString& text) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+void add_button_row(QDialog* dialog, QVBoxLayout* layout, std::function<void()> on_help) {
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto* help = new QPushButton(QStringLiteral("&Help"), dialog);
+    ok->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, std::move(on_help));
+}
+
 // ---- ProgressFrame -------------------------------------------------------------
 
 ProgressFrame::ProgressFrame(QWidget* parent) : QFrame(parent) {
@@ -135,19 +151,7 @@ SelectionDialog::SelectionDialog(QWidget* parent, int id, const QString& label, 
     hide_keeping_place(frame_);
     layout->addLayout(progress);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    ok->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &SelectionDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &SelectionDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
+    add_button_row(this, layout, [this] {
         if (help_) help_(help_context_);
     });
 }

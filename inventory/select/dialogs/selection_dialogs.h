@@ -79,6 +79,10 @@ private:
     int filled_ = 0;
 };
 
+// Adds the row of OK, Cancel and "&Help" that every one of these dialogs
+// ends with, wired to accept, reject and `on_help`.
+void add_button_row(QDialog* dialog, QVBoxLayout* layout, std::function<void()> on_help);
+
 // Finds a control of a dialog by its resource number.
 template <typename T>
 T* control(const QWidget* dialog, int id) {

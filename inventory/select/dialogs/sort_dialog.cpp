@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -51,19 +50,7 @@ SortDialog::SortDialog(QWidget* parent, const QString& label, bool text_field) :
     progress->addStretch();
     layout->addLayout(progress);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    ok->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &SortDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &SortDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
+    add_button_row(this, layout, [this] {
         if (help_) help_(HELP_SORT);
     });
     ascending_->setFocus();
