@@ -82,9 +82,13 @@ for i in 1 2 3 4 5 6; do xdotool key Tab; done
 xdotool type --delay 20 '89.5'
 xdotool key Tab
 xdotool type --delay 20 '3/7/24'
-xdotool key Tab
+# On through the last field to the description box.
+for i in 1 2 3 4 5 6 7; do xdotool key Tab; done
+xdotool type --delay 10 'Brass desk lamp with a green glass shade.'
+xdotool key Return
+xdotool type --delay 10 'Bought at the spring fair.'
 sleep 0.5
-import -window root -crop 640x520+0+0 "$out/belvane.png"
+import -window root -crop 610x460+0+0 "$out/belvane.png"
 
 xdotool key alt+s
 dialog=$(wait_window '^Save As$') || fail "Save did not ask for a name"
@@ -93,7 +97,7 @@ xdotool type --delay 20 'lamp'
 xdotool key Return
 wait_window '^Belvane - lamp.BVN$' > /dev/null || fail "the file was not saved as lamp.BVN"
 sleep 0.5
-import -window root -crop 640x520+0+0 "$out/belvane-saved.png"
+import -window root -crop 610x460+0+0 "$out/belvane-saved.png"
 
 [ -f lamp.BVN ] || fail "lamp.BVN is not on disk"
 "$tool" export lamp.BVN > export.csv || fail "belvane-tool export failed"
@@ -101,7 +105,8 @@ cat export.csv
 grep -q '^Electronics,Den,Reading lamp,"Lumen & Co",' export.csv ||
     grep -q '^Electronics,Den,Reading lamp,Lumen & Co,' export.csv || fail "record not in the file"
 grep -q ',89.50,03/07/24,' export.csv || fail "amount and date not normalised"
-[ "$(wc -l < export.csv)" -eq 2 ] || fail "expected one record"
+grep -q 'Brass desk lamp with a green glass shade.' export.csv || fail "description not saved"
+[ "$(grep -c '^Electronics,' export.csv)" -eq 1 ] || fail "expected one record"
 [ -f UNTITLED.BV ] || fail "the untitled work file was not kept"
 [ ! -f UNTITLED.BVN ] || fail "UNTITLED.BVN is still there"
 
