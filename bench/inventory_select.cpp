@@ -207,6 +207,7 @@ void sqlite_select_date_range(benchmark::State& state) {
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the ratios follow it
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
     for (const char* name : {"select_by_key", "sort_by_text", "select_date_range"}) {
         const auto ours = reporter.times.find(name);
         const auto theirs = reporter.times.find(std::string("sqlite_") + name);
