@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "resources/resources.h"
 #include "select/field_values.h"
@@ -26,6 +27,16 @@ bool has_default_extension(std::string_view title) {
     std::size_t dot = title.rfind('.');
     if (dot == std::string_view::npos) return false;
     return same_text_ignoring_case(title.substr(dot + 1), default_extension());
+}
+
+// Whether two paths name one file, through links and "..": the real path of
+// each, as far as it exists.
+bool same_path(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    auto ca = std::filesystem::weakly_canonical(a, ea);
+    auto cb = std::filesystem::weakly_canonical(b, eb);
+    if (ea || eb) return a == b;
+    return ca == cb;
 }
 
 bool is_untitled(std::string_view title) { return title == string_entry(resources::STR_UNTITLED_NAME); }
@@ -282,12 +293,15 @@ bool save_file_as(FileSession& s) {
     if (!compact_to_temp(s.services, s.file, s.definition, s.values, temp)) return false;
     if (!replace_with_temp(s.services, temp, chosen->path)) return false;
     mark_changed(s, false);
-    if (!restore_file(s.services, s.file)) return false;
+    // Saved over itself, the file now is the compact copy: cutting it back
+    // to the old saved length would destroy it.
+    const bool same_file = same_path(chosen->path, s.file.path);
+    if (!same_file && !restore_file(s.services, s.file)) return false;
     close_form(s);
     s.close_ok = false;
 
     // The untitled work file is kept under a name the dialogs do not list.
-    if (is_untitled(s.file.title) && chosen->path != s.file.path) {
+    if (is_untitled(s.file.title) && !same_file) {
         std::string kept = s.file.path.substr(0, s.file.path.size() - 1);
         s.services.files.remove(kept);
         s.services.files.rename(s.file.path, kept);

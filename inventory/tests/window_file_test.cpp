@@ -237,6 +237,22 @@ TEST_F(WindowTest, AFailedSaveAskedForByCloseKeepsTheNamedFileOpenAndChanged) {
     EXPECT_NE(read_bytes(file).find("Item 1 changed\n"), std::string::npos);
 }
 
+TEST_F(WindowTest, SaveAsOverTheOpenFileKeepsTheSavedCopy) {
+    const std::string file = make_inventory("two.BVN", 2);
+    open("two.BVN");
+    type(ITEM, " changed");
+    run(CMD_NEXT_RECORD);
+    dialogs_.saves.push_back(ChosenFile{path("./two.BVN"), "two.BVN"});
+    run(CMD_SAVE_AS);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - two.BVN");
+    const std::string saved = read_bytes(file);
+    EXPECT_NE(saved.find("Item 1 changed\n"), std::string::npos);
+    EXPECT_NE(saved.find("Item 2\n"), std::string::npos);
+    EXPECT_EQ(saved.back(), '~');
+    EXPECT_EQ(form()->field_text(ITEM), "Item 2");
+}
+
 TEST_F(WindowTest, SaveKeepsTheRecordShownAndSelectsTheWholeFile) {
     make_inventory("five.BVN", 5);
     open("five.BVN");
