@@ -149,6 +149,14 @@ Mask scale2x(const Mask& m) {
     return out;
 }
 
+// Every stroke one column wider, to the right.
+Mask embolden(const Mask& m) {
+    Mask wide(m.width + 1, m.height);
+    for (int j = 0; j < m.height; ++j)
+        for (int i = 0; i <= m.width; ++i) wide.set(i, j, m.at(i, j) || m.at(i - 1, j));
+    return wide;
+}
+
 }  // namespace
 
 int text_width(std::string_view text, const TextStyle& style) {
@@ -165,12 +173,7 @@ int text_height(const TextStyle& style) {
 
 int draw_string(IndexedImage& img, int x, int y, std::string_view text, const TextStyle& style) {
     Mask m = text_mask(text, style.spacing + (style.bold ? 1 : 0));
-    if (style.bold) {
-        Mask wide(m.width + 1, m.height);
-        for (int j = 0; j < m.height; ++j)
-            for (int i = 0; i <= m.width; ++i) wide.set(i, j, m.at(i, j) || m.at(i - 1, j));
-        m = wide;
-    }
+    if (style.bold) m = embolden(m);
     auto paint = [&](int ox, int oy, std::uint8_t c) {
         for (int j = 0; j < m.height; ++j)
             for (int i = 0; i < m.width; ++i)
@@ -187,8 +190,9 @@ void draw_centred(IndexedImage& img, int cx, int y, std::string_view text, const
     draw_string(img, cx - text_width(text, style) / 2, y, text, style);
 }
 
-Mask big_text_mask(std::string_view text, int factor, int sx, int sy, int spacing) {
-    Mask m = text_mask(text, spacing);
+Mask big_text_mask(std::string_view text, int factor, int sx, int sy, int spacing, bool bold) {
+    Mask m = text_mask(text, spacing + (bold ? 1 : 0));
+    if (bold) m = embolden(m);
     for (int f = 1; f < factor; f *= 2) m = scale2x(m);
     Mask out(m.width * sx, m.height * sy);
     for (int y = 0; y < out.height; ++y)

@@ -32,6 +32,6 @@ void draw_centred(IndexedImage& img, int cx, int y, std::string_view text, const
 
 // The mask of a text enlarged `factor` times (1, 2, 4 or 8) with its steps
 // smoothed into slopes, then stretched by sx, sy: the base of big lettering.
-Mask big_text_mask(std::string_view text, int factor, int sx, int sy, int spacing = 1);
+Mask big_text_mask(std::string_view text, int factor, int sx, int sy, int spacing = 1, bool bold = false);
 
 }  // namespace art

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "assets/art_palette.h"
@@ -111,7 +112,7 @@ void caption_over(Image& img, int x0, int x1, const char* text) {
 // filled with a dithered ramp, outlined, with a drop shadow.
 void big_title(Image& img, const char* text, int x, int y, int w, int h, const std::vector<std::uint8_t>& ramp,
                std::uint8_t shadow, int depth) {
-    Mask base = big_text_mask(text, 8, 1, 1, 1);
+    Mask base = big_text_mask(text, 8, 1, 1, 1, true);
     const int cap_rows = base.height * 7 / 9;  // no descenders in capitals
     Mask m(w, h);
     for (int j = 0; j < h; ++j)
@@ -170,11 +171,67 @@ Image label_picture() {
     return img;
 }
 
+// The title's own letters, drawn as solids on a grid of 8 x 10 units:
+// straight strokes 2.4 units wide, round bowls, no font behind them.
+bool title_letter(char c, double x, double y) {
+    auto rect = [&](double x0, double y0, double x1, double y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+    auto poly = [&](std::initializer_list<Point> pts) { return in_polygon(std::vector<Point>(pts), x, y); };
+    // A rectangle whose right corners are rounded with radius r.
+    auto round_right = [&](double x0, double y0, double x1, double y1, double r) {
+        if (!rect(x0, y0, x1, y1)) return false;
+        double cx = x1 - r;
+        if (x <= cx) return true;
+        double cy = y < y0 + r ? y0 + r : (y > y1 - r ? y1 - r : y);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    switch (c) {
+        case 'T': return rect(0, 0, 8, 2.4) || rect(2.8, 0, 5.2, 10);
+        case 'A':
+            return poly({{2.5, 0}, {5.5, 0}, {8, 10}, {5.5, 10}, {5.0, 7.8}, {3.0, 7.8}, {2.5, 10}, {0, 10}}) &&
+                   !poly({{3.7, 2.8}, {4.3, 2.8}, {4.9, 5.6}, {3.1, 5.6}});
+        case 'R':
+            return rect(0, 0, 2.4, 10) ||
+                   (round_right(0, 0, 8, 6.4, 3.0) && !round_right(2.4, 2.2, 5.6, 4.2, 1.0)) ||
+                   poly({{3.4, 6.0}, {6.0, 6.0}, {8, 10}, {5.4, 10}});
+        case 'V': return poly({{0, 0}, {2.5, 0}, {4, 6.2}, {5.5, 0}, {8, 0}, {5.3, 10}, {2.7, 10}});
+        case 'I': return rect(2.8, 0, 5.2, 10) || rect(1.0, 0, 7.0, 2.0) || rect(1.0, 8.0, 7.0, 10);
+        case 'K':
+            return rect(0, 0, 2.4, 10) || poly({{2.0, 4.4}, {5.4, 0}, {8.2, 0}, {3.6, 6.2}, {2.0, 6.2}}) ||
+                   poly({{3.0, 4.6}, {8.2, 10}, {5.4, 10}, {2.4, 6.9}});
+        default: return false;
+    }
+}
+
+// The game's name as big solid letters: a ramp of colours from the top,
+// a white rim along the top of each stroke, a dark outline and a deep
+// drop shadow.
+void title_lettering(Image& img, const char* text, int x, int y, int letter_w, int letter_h, int gap) {
+    const int n = static_cast<int>(std::strlen(text));
+    const int w = n * letter_w + (n - 1) * gap, h = letter_h;
+    Mask m = sample_mask(w, h, [&](double px, double py) {
+        int i = static_cast<int>(px) / (letter_w + gap);
+        double lx = (px - i * (letter_w + gap)) / letter_w * 8.0, ly = py / letter_h * 10.0;
+        return i < n && lx <= 8.2 && title_letter(text[i], lx, ly);
+    });
+    for (int d = 7; d >= 1; --d) paint_mask(img, m, d == 7 ? std::uint8_t{BLACK} : std::uint8_t{BROWN}, x + d, y + d);
+    outline_mask(img, m, BLACK, x, y);
+    Image fill(w, h);
+    gradient_rect(fill, 0, 0, w - 1, h - 1, {WHITE, YELLOW, YELLOW, AMBER, RED});
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (m.at(i, j)) {
+                std::uint8_t c = fill.at(i, j);
+                if (!m.at(i, j - 1) || !m.at(i, j - 2)) c = WHITE;     // lit top edges
+                else if (!m.at(i + 1, j) || !m.at(i + 2, j)) c = BROWN;  // shaded right edges
+                put(img, x + i, y + j, c);
+            }
+}
+
 Image title_picture(const std::vector<Image>& sprites) {
     Image img(SCREEN_W, SCREEN_H, BLACK);
     horizon(img, 250, SCREEN_H - 4);
     screen_frame(img);
-    big_title(img, "TARVIK", 56, 60, 528, 110, {YELLOW, YELLOW, AMBER, RED, BROWN}, BROWN, 5);
+    title_lettering(img, "TARVIK", 64, 58, 76, 96, 14);
     draw_centred(img, 320, 196, "A GAME OF STACKS AND SHAPES", heading_style(CYAN, NAVY));
     // A parade of the round's kinds along the horizon: every colour, every
     // second shape.
