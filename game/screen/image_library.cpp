@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -57,26 +58,59 @@ private:
 };
 
 // Run-length decoding: a byte with both top bits set repeats the next byte
-// (its low six bits) times; any other byte stands for itself.
+// (its low six bits) times; any other byte stands for itself. Runs may go on
+// across scan lines and chunks.
 class RunDecoder {
 public:
     explicit RunDecoder(ChunkReader& in) : in_(in) {}
-    int next() {
-        while (count_ == 0) {
-            const int b = in_.next();
-            if (b < 0) return -1;
-            if ((b & 0xC0) != 0xC0) return b;
-            count_ = b & 0x3F;
-            value_ = in_.next();
-            if (value_ < 0) return -1;
+
+    // Decodes up to `count` bytes; fewer only when the data ends.
+    std::size_t read(std::uint8_t* out, std::size_t count) {
+        std::size_t done = 0;
+        while (done < count) {
+            if (count_ > 0) {
+                const std::size_t n = std::min(count_, count - done);
+                std::memset(out + done, value_, n);
+                count_ -= n;
+                done += n;
+                continue;
+            }
+            if (in_.available() == 0 && !in_.fill()) return done;
+            const std::uint8_t* p = in_.data();
+            const std::size_t available = in_.available();
+            std::size_t i = 0;
+            while (i < available && done < count) {
+                const std::uint8_t b = p[i];
+                if ((b & 0xC0) != 0xC0) {
+                    out[done++] = b;
+                    ++i;
+                    continue;
+                }
+                if (i + 1 == available) break;  // the repeated byte is in the next chunk
+                count_ = b & 0x3Fu;
+                value_ = p[i + 1];
+                i += 2;
+                const std::size_t n = std::min(count_, count - done);
+                std::memset(out + done, value_, n);
+                count_ -= n;
+                done += n;
+            }
+            in_.skip(i);
+            if (done < count && i + 1 == available && count_ == 0 && (p[i] & 0xC0) == 0xC0) {
+                const int header = in_.next();
+                const int value = in_.next();
+                if (value < 0) return done;
+                count_ = static_cast<std::size_t>(header & 0x3F);
+                value_ = static_cast<std::uint8_t>(value);
+            }
         }
-        --count_;
-        return value_;
+        return done;
     }
 
 private:
     ChunkReader& in_;
-    int count_ = 0, value_ = 0;
+    std::size_t count_ = 0;
+    std::uint8_t value_ = 0;
 };
 
 int open_entry(const char* library_name, const char* picture_name, LibraryFile& file, std::uint32_t& length) {
@@ -159,25 +193,31 @@ int show_library_picture(const char* library_name, const char* picture_name, int
     if (width <= 0 || height <= 0 || bytes_per_line == 0) return PICTURE_OK;
 
     RunDecoder runs(in);
-    const int visible_bytes = (width + 7) / 8;
+    const auto slice = static_cast<std::size_t>(bytes_per_line);
+    std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[slice * PLANE_COUNT]);
+    if (!line) return PICTURE_READ_FAILED;
+    // The part of each slice that lands on the screen: whole bytes of the
+    // picture's width, cut at column 639.
     const int first_column = x / 8;
+    const int skip = std::max(0, -first_column);
+    const int visible = std::min({(width + 7) / 8, bytes_per_line, BYTES_PER_LINE - first_column});
     const std::size_t page_base = static_cast<std::size_t>(page) * PAGE_SIZE;
     int result = PICTURE_OK;
-    for (int n = 0; n < height && y + n < SCREEN_HEIGHT && result == PICTURE_OK; ++n) {
-        const int line = y + n;
-        for (int p = 0; p < PLANE_COUNT && result == PICTURE_OK; ++p) {
-            auto& plane = display->planes[static_cast<std::size_t>(p)];
-            for (int k = 0; k < bytes_per_line; ++k) {
-                const int value = runs.next();
-                if (value < 0) {
-                    result = PICTURE_READ_FAILED;
-                    break;
-                }
-                const int column = first_column + k;
-                if (k < visible_bytes && line >= 0 && column >= 0 && column < BYTES_PER_LINE)
-                    plane[page_base + static_cast<std::size_t>(line) * BYTES_PER_LINE + static_cast<std::size_t>(column)] =
-                        static_cast<std::uint8_t>(value);
-            }
+    for (int n = 0; n < height && y + n < SCREEN_HEIGHT; ++n) {
+        const std::size_t got = runs.read(line.get(), slice * PLANE_COUNT);
+        const int row = y + n;
+        for (int p = 0; p < PLANE_COUNT && row >= 0; ++p) {
+            const std::size_t from = static_cast<std::size_t>(p) * slice;
+            const int decoded = got > from ? static_cast<int>(std::min(got - from, slice)) : 0;
+            const int last = std::min(visible, decoded);
+            if (last <= skip) continue;
+            std::memcpy(&display->planes[static_cast<std::size_t>(p)][page_base + static_cast<std::size_t>(row) * BYTES_PER_LINE +
+                                                                    static_cast<std::size_t>(first_column + skip)],
+                        line.get() + from + skip, static_cast<std::size_t>(last - skip));
+        }
+        if (got < slice * PLANE_COUNT) {
+            result = PICTURE_READ_FAILED;
+            break;
         }
     }
     display->touch(page);

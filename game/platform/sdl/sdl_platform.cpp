@@ -109,6 +109,11 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     // VideoOutput.
     bool open_video() override {
         if (window) return true;
+        // One 640 x 350 frame now and then needs no GPU; the software path
+        // spares the tens of megabytes a GL driver brings. SDL_RENDER_DRIVER
+        // and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         int width = 960, height = 720;
         SDL_DisplayMode desktop;
@@ -126,7 +131,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
             return false;
         }
         SDL_SetWindowMinimumSize(window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (renderer) {
             SDL_RendererInfo info;
