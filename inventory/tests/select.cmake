@@ -19,6 +19,7 @@ if(TARGET belvane_select_dialogs)
         LIBS belvane_select_dialogs Qt6::Test
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${select_runtime_dir})
     target_include_directories(select_dialog_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    target_compile_definitions(select_dialog_tests PRIVATE SELECT_RUNTIME_DIR="${select_runtime_dir}")
 endif()
 
 if(TARGET belvane_window AND TARGET belvane_select_dialogs)

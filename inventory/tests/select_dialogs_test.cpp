@@ -29,6 +29,9 @@ using belvane::testing::ITEM;
 using belvane::testing::PRICE;
 
 QApplication& application() {
+    // CTest hands on only the first variable of a test's environment, so the
+    // private runtime folder the build made is set here when it is missing.
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", SELECT_RUNTIME_DIR);
     static int argc = 1;
     static char name[] = "select_dialog_tests";
     static char* argv[] = {name, nullptr};
