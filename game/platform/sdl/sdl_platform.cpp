@@ -14,7 +14,10 @@ namespace {
 constexpr int WINDOW_ASPECT_W = 4, WINDOW_ASPECT_H = 3;
 constexpr int MIN_WINDOW_WIDTH = 320, MIN_WINDOW_HEIGHT = 240;
 constexpr int AUDIO_RATE = 48000;
-constexpr int AUDIO_BUFFER_SAMPLES = 512;  // about 11 ms: tones start and stop promptly
+// About 5 ms a buffer: a tone starts within about 10 ms of the call (the
+// buffer being filled plus the one playing), and the 8 ms steps of the move
+// sounds each reach the speaker.
+constexpr int AUDIO_BUFFER_SAMPLES = 256;
 constexpr double SPEAKER_LEVEL = 0.22;     // of full scale
 // Events are looked at this often even while the game does not poll keys,
 // so the window stays responsive.
