@@ -471,7 +471,7 @@ void MainWindow::prepare_popup(int position) {
         item->setText((listed ? QStringLiteral("&Delete %1 from ") : QStringLiteral("&Add %1 to "))
                           .arg(menu_escaped(text)) +
                       QStringLiteral("%1 list").arg(menu_escaped(label)));
-        item->setEnabled(listed || form_->choices(field).size() < MAX_CHOICES);
+        item->setEnabled(listed || form_->choices(field).size() < PICK_LIST_MAX_CHOICES);
         menu->addAction(item);
     } else if (position == MENU_RECORDS) {
         actions_[CMD_PREVIOUS_RECORD]->setEnabled(f.current > 0);

@@ -17,6 +17,7 @@
 
 #include "resources/resources.h"
 #include "select/field_values.h"
+#include "window/core/form_definition.h"
 
 namespace belvane::window {
 
@@ -80,23 +81,26 @@ bool forward_key(RecordForm* form, int field, QEvent* e) {
     return form->field_key(field, static_cast<QKeyEvent*>(e));
 }
 
-class FieldEdit : public QLineEdit {
+// A field box: the form's key, character and focus rules over one of the
+// three controls a field can have.
+template <typename Control>
+class FieldBox : public Control {
 public:
-    FieldEdit(RecordForm* form, int field, QWidget* parent)
-        : QLineEdit(parent), form_(form), field_(field) {}
+    FieldBox(RecordForm* form, int field, QWidget* parent)
+        : Control(parent), form_(form), field_(field) {}
 
 protected:
     bool event(QEvent* e) override {
         if (forward_key(form_, field_, e)) return true;
-        return QLineEdit::event(e);
+        return Control::event(e);
     }
     void focusInEvent(QFocusEvent* e) override {
-        QLineEdit::focusInEvent(e);
+        Control::focusInEvent(e);
         form_->field_focus_in(field_);
     }
     void focusOutEvent(QFocusEvent* e) override {
         form_->field_focus_out(field_);
-        QLineEdit::focusOutEvent(e);
+        Control::focusOutEvent(e);
     }
 
 private:
@@ -104,51 +108,17 @@ private:
     int field_;
 };
 
-class FieldCombo : public QComboBox {
+using FieldEdit = FieldBox<QLineEdit>;
+using FieldCheck = FieldBox<QCheckBox>;
+
+// The wheel scrolls the form, not the choices: the list is a pick aid,
+// not a spinner.
+class FieldCombo : public FieldBox<QComboBox> {
 public:
-    FieldCombo(RecordForm* form, int field, QWidget* parent)
-        : QComboBox(parent), form_(form), field_(field) {}
+    using FieldBox<QComboBox>::FieldBox;
 
 protected:
-    bool event(QEvent* e) override {
-        if (forward_key(form_, field_, e)) return true;
-        return QComboBox::event(e);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        QComboBox::focusInEvent(e);
-        form_->field_focus_in(field_);
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        form_->field_focus_out(field_);
-        QComboBox::focusOutEvent(e);
-    }
-    // The wheel scrolls the form, not the choices, as the list is a pick
-    // aid and not a spinner.
     void wheelEvent(QWheelEvent* e) override { e->ignore(); }
-
-private:
-    RecordForm* form_;
-    int field_;
-};
-
-class FieldCheck : public QCheckBox {
-public:
-    FieldCheck(RecordForm* form, int field, QWidget* parent)
-        : QCheckBox(parent), form_(form), field_(field) {}
-
-protected:
-    bool event(QEvent* e) override {
-        if (forward_key(form_, field_, e)) return true;
-        return QCheckBox::event(e);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        QCheckBox::focusInEvent(e);
-        form_->field_focus_in(field_);
-    }
-
-private:
-    RecordForm* form_;
-    int field_;
 };
 
 // The form's visible window: passes the focus to field 0 and lets the
@@ -394,10 +364,7 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
         QWidget* box = nullptr;
         QRect geometry(px(fr.control_rect.x * du_x_), box_y, px(fr.control_rect.width * du_x_),
                        box_h);
-        int limit = EDIT_LIMIT;
-        if (kind == 'D') limit = DATE_LIMIT;
-        if (kind == 'P') limit = PICK_LIMIT;
-        if (kind == 'A') limit = AMOUNT_LIMIT;
+        const int limit = typing_limit(kind_of_letter(kind));
         if (kind == 'B') {
             auto* check = new FieldCheck(this, i, content_);
             connect(check, &QCheckBox::clicked, this, &RecordForm::notice_change);

@@ -24,13 +24,9 @@ class QWidget;
 
 namespace belvane::window {
 
-// Typing limits of the field boxes and the description box.
-inline constexpr int EDIT_LIMIT = 58;
-inline constexpr int DATE_LIMIT = 50;
-inline constexpr int PICK_LIMIT = 23;
-inline constexpr int AMOUNT_LIMIT = 10;
-inline constexpr int DESCRIPTION_LIMIT = 1400;   // counted with CR LF line ends
-inline constexpr int MAX_CHOICES = 60;           // a pick list grown through the menu
+// Typing limit of the description box, counted with CR LF line ends. The
+// field boxes take theirs from the field kinds.
+inline constexpr int DESCRIPTION_LIMIT = 1400;
 
 // Scrolling steps of the form, in unscaled pixels.
 inline constexpr int SCROLL_LINE = 10;
