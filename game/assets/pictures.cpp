@@ -262,7 +262,9 @@ Image board_picture() {
 
     // The key hints: Space and Tab below the line and buffer, the arrows
     // below the stacks, each with what it does.
-    panel(img, {cells(0, 12, 13, 16), cells(0, 13, 24, 16)});
+    // The panel starts a little above row 12, so that its rim runs on
+    // above the Space and Tab keys.
+    panel(img, {{3, 234, cells(13, 12, 13, 12).x1, 346}, {3, 262, SCREEN_W - 4, 346}});
     screen_frame(img);
     TextStyle say = note_style(LAVENDER);
     CellBox space = cells(5, 12, 6, 12), tab = cells(11, 12, 11, 12);
