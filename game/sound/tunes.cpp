@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/settings.h"
+#include "sound/idle_handlers.h"
 #include "sound/speaker.h"
 
 namespace {
@@ -68,7 +69,7 @@ int tune_length(const TuneRecord& tune) {
 }
 
 int tune_player(int key) {
-    if (key == -1) {
+    if (key == SHUTDOWN_KEY) {
         tune_list = {};
         speaker_off();
         return 1;
