@@ -1,5 +1,6 @@
 // The file commands and the record commands through the main window: the
 // questions asked, the files left on disk, the counters and the menus.
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -135,6 +136,7 @@ TEST_F(WindowTest, OpenRefusesTheUntitledNameOtherExtensionsAndForeignFiles) {
 TEST_F(WindowTest, OpenShowsTheFirstRecordAndMovingDoesNotMarkIt) {
     make_inventory("three.BVN", 3);
     open("three.BVN");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone again";
     EXPECT_EQ(title(), "Belvane - three.BVN");
     EXPECT_EQ(form()->field_text(ITEM), "Item 1");
     EXPECT_EQ(w().pad()->upper_icon(), 101);
@@ -279,9 +281,11 @@ TEST_F(WindowTest, AddingAtRecordFiveOfTwelve) {
     EXPECT_EQ(form()->field_text(ITEM), "");
     EXPECT_EQ(title(), "Belvane - twelve.BVN*");
     EXPECT_EQ(focus(), box(CATEGORY));
-    // It cannot be left empty.
+    // It cannot be left empty, nor another added in front of it.
     run(CMD_NEXT_RECORD);
-    EXPECT_EQ(messages_.numbers(), (std::vector<int>{42}));
+    run(CMD_ADD_RECORD);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{42, 42}));
+    EXPECT_EQ(counter(COUNTER_TOTAL), "13");
     type(ITEM, "New one");
     run(CMD_NEXT_RECORD);
     EXPECT_EQ(form()->field_text(ITEM), "Item 5");
@@ -408,6 +412,36 @@ TEST_F(WindowTest, AcceleratorsRunTheirCommands) {
     QFile help(opened_urls_[0].toLocalFile());
     ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << "the help document lies beside the program";
     EXPECT_TRUE(help.readAll().contains("id=\"contents\""));
+}
+
+TEST_F(WindowTest, EditCommandsGoToTheFocusedBox) {
+    run(CMD_NEW);
+    type(ITEM, "abc");
+    auto* edit = qobject_cast<QLineEdit*>(box(ITEM));
+    edit->selectAll();
+    run(CMD_CUT);
+    EXPECT_EQ(form()->field_text(ITEM), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "abc");
+    run(CMD_UNDO);
+    EXPECT_EQ(form()->field_text(ITEM), "abc");
+    edit->setSelection(0, 1);
+    run(CMD_COPY);
+    EXPECT_EQ(QApplication::clipboard()->text(), "a");
+    run(CMD_CLEAR);
+    EXPECT_EQ(form()->field_text(ITEM), "bc");
+    EXPECT_EQ(focus(), box(ITEM));
+}
+
+TEST_F(WindowTest, AboutShowsTheAboutBox) {
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        dialog->close();
+    });
+    run(CMD_ABOUT);
+    EXPECT_EQ(caption, "About Belvane");
 }
 
 TEST_F(WindowTest, PadHalvesMoveBetweenRecords) {

@@ -229,8 +229,9 @@ std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view desc
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
     QByteArray encoded = QFile::encodeName(path);
+    QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
     return ChosenFile{std::string(encoded.constData(), static_cast<std::size_t>(encoded.size())),
-                      bytes(QFileInfo(path).fileName())};
+                      std::string(name.constData(), static_cast<std::size_t>(name.size()))};
 }
 
 std::optional<ChosenFile> QtFileDialogs::choose_file_to_open(std::string_view d, std::string_view p,
@@ -704,7 +705,10 @@ void MainWindow::read_pick_lists(FormDefinition& definition) const {
     }
 }
 
-void MainWindow::set_title(const std::string& title) { setWindowTitle(latin1(title)); }
+// The title carries the file's name as the file system spells it.
+void MainWindow::set_title(const std::string& title) {
+    setWindowTitle(QFile::decodeName(QByteArray(title.data(), static_cast<qsizetype>(title.size()))));
+}
 
 void MainWindow::show_counters(int number, int found, int total) {
     auto put = [&](int id, int value) {
