@@ -68,7 +68,10 @@ void draw_text(int x, int y, int colour, const char* format, ...) {
     char text[MAX_TEXT_LENGTH + 1];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    if (format)
+        std::vsnprintf(text, sizeof text, format, args);
+    else
+        text[0] = 0;
     va_end(args);
     select_text_style(colour);
     outtextxy(x, y, text);
