@@ -340,6 +340,8 @@ TEST_F(Commands, SelectRecordsRunsTheDialogsRequestAndShowsTheLastRecord) {
             QTest::keyClicks(find<QLineEdit>(&d, ID_KEY_EDIT), "LAMP");
             click(find<QRadioButton>(&d, ID_WHOLE_FILE));
             QTest::mouseClick(button(&d, "OK"), Qt::LeftButton);
+            // The pass drove the bar to its end.
+            EXPECT_EQ(d.progress_frame()->filled_width(), d.progress_frame()->contentsRect().width());
         },
         [&] { select_records_command(session, ITEM, nullptr, help); });
     EXPECT_EQ(session.file.selected_count, 3);
