@@ -365,8 +365,7 @@ void MainWindow::build_left_column() {
         const int command = b.command;
         connect(button, &QPushButton::clicked, this, [this, command] {
             run_command(command);
-            if (form_ && form_->focused_field() && form_->focused_field()->isVisible())
-                form_->focused_field()->setFocus(Qt::OtherFocusReason);
+            restore_focus();
         });
         buttons_[b.command] = button;
     }
@@ -438,6 +437,37 @@ QUrl MainWindow::help_url(const QString& anchor) const {
                                    QStringLiteral("/belvane-help.html"));
     url.setFragment(anchor);
     return url;
+}
+
+bool MainWindow::check_and_write() { return check_record() && write_record(*session_); }
+
+void MainWindow::show_current_record() { belvane::show_current_record(*session_); }
+
+void MainWindow::apply_form_font() {
+    if (!form_) return;
+    const FormFont& f = session_->definition.font;
+    FormFontSetup font;
+    font.height = f.height;
+    font.weight = f.weight;
+    font.italic = f.italic != 0;
+    font.face = latin1(f.face_name());
+    form_->apply_font(font);
+}
+
+QFont MainWindow::form_font() const { return form_ ? form_->description_box()->font() : font(); }
+
+int MainWindow::description_wrap_width() const {
+    return form_ ? form_->description_box()->viewport()->width() : 0;
+}
+
+void MainWindow::show_help(int context) {
+    open_url_(help_url(context > 0 ? QStringLiteral("context-%1").arg(context)
+                                   : QStringLiteral("contents")));
+}
+
+void MainWindow::restore_focus() {
+    if (form_ && form_->focused_field() && form_->focused_field()->isVisible())
+        form_->focused_field()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Popups ----------------------------------------------------------------------
@@ -638,12 +668,7 @@ void MainWindow::fill_form(const FormDefinition& definition) {
         setups.push_back(setup);
     }
     form_->build_fields(setups);
-    FormFontSetup font;
-    font.height = definition.font.height;
-    font.weight = definition.font.weight;
-    font.italic = definition.font.italic != 0;
-    font.face = latin1(definition.font.face_name());
-    form_->apply_font(font);
+    apply_form_font();
     set_file_buttons_enabled(true);
     focus_first_field();
 }

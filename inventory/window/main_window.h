@@ -105,6 +105,22 @@ public:
     // Rebuilds a popup as when it opens.
     void prepare_popup(int position);
 
+    // For the commands of the dialogs: the record check, then the record
+    // shown written when changed; false when the command must stop.
+    bool check_and_write();
+    // Shows the record at entry current with its number and the pad.
+    void show_current_record();
+    // Puts the definition's FormFont into use on the form.
+    void apply_form_font();
+    // The font of the form's boxes (also the list view's).
+    QFont form_font() const;
+    // The width at which the description box wraps its lines.
+    int description_wrap_width() const;
+    // Opens the help document at a dialog's context number.
+    void show_help(int context);
+    // Gives the focus back to the field the user was in.
+    void restore_focus();
+
     // FormWindow
     bool form_exists() const override { return form_ != nullptr; }
     void build_form() override;

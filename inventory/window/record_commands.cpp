@@ -2,10 +2,7 @@
 
 namespace belvane {
 
-namespace {
-
-// Shows the record at entry current: the end shared by Previous and Next.
-bool show_current(FileSession& s) {
+bool show_current_record(FileSession& s) {
     s.window.redraw_pad();
     if (!read_record(s.services, s.file, s.file.index[s.file.current], s.definition, s.values))
         return false;
@@ -13,8 +10,6 @@ bool show_current(FileSession& s) {
     s.window.show_record_number(s.file.current + 1);
     return true;
 }
-
-}  // namespace
 
 bool has_previous_record(const InventoryFile& f) { return f.current > 0; }
 
@@ -28,7 +23,7 @@ bool view_previous_record(FileSession& s) {
     if (!has_previous_record(s.file)) return false;
     if (!write_record(s)) return false;
     --s.file.current;
-    return show_current(s);
+    return show_current_record(s);
 }
 
 bool view_next_record(FileSession& s) {
@@ -36,7 +31,7 @@ bool view_next_record(FileSession& s) {
     if (!has_next_record(s.file)) return false;
     if (!write_record(s)) return false;
     ++s.file.current;
-    return show_current(s);
+    return show_current_record(s);
 }
 
 bool add_record(FileSession& s) {
@@ -84,7 +79,7 @@ bool delete_record(FileSession& s) {
         add_record(s);
     } else {
         f.record_changed = false;
-        if (!show_current(s)) {
+        if (!show_current_record(s)) {
             mark_changed(s, true);
             f.record_changed = false;
             return false;

@@ -16,6 +16,9 @@ inline constexpr int MSG_ONLY_SELECTED = 45;
 bool has_previous_record(const InventoryFile& file);
 bool has_next_record(const InventoryFile& file);
 
+// Reads and shows the record at entry current, its number and the pad.
+bool show_current_record(FileSession& session);
+
 bool view_previous_record(FileSession& session);   // command 4020
 bool view_next_record(FileSession& session);       // command 4021
 bool add_record(FileSession& session);             // command 4022
