@@ -5,5 +5,6 @@ add_gtest(rounds_test
         ${CMAKE_CURRENT_LIST_DIR}/round_state_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/moves_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/play_loop_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/autoplay_test.cpp
     LIBS tarvik_game tarvik_platform
     LABELS game rounds)
