@@ -200,3 +200,26 @@ TEST_F(SdlWindowTest, AResizedWindowKeepsThePictureAtFourToThree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlWindowTest, AltEnterTogglesFullscreenWithoutDeliveringEnter) {
+    settle();
+    int x, y, width, height;
+    ASSERT_TRUE(sdl->window_area(x, y, width, height));
+    ASSERT_EQ(std::system("xdotool search --sync --name '^tarvik$' windowfocus --sync key alt+Return"), 0);
+    int key = 0;
+    for (int i = 0; i < 40; ++i) key |= poll_key();
+    int fx, fy, full_width, full_height;
+    ASSERT_TRUE(sdl->window_area(fx, fy, full_width, full_height));
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(full_width, 1280);
+    EXPECT_EQ(full_height, 1024);
+    ASSERT_EQ(std::system("xdotool search --sync --name '^tarvik$' windowfocus --sync key alt+Return"), 0);
+    for (int i = 0; i < 40; ++i) key |= poll_key();
+    ASSERT_TRUE(sdl->window_area(fx, fy, full_width, full_height));
+    EXPECT_EQ(full_width, width);
+    EXPECT_EQ(full_height, height);
+}
+
+}  // namespace

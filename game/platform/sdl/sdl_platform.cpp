@@ -278,9 +278,13 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
 
     void toggle_fullscreen() {
         fullscreen = !fullscreen;
+        if (fullscreen) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Not every desktop gives the old size back by itself.
+        if (!fullscreen && windowed_w > 0) SDL_SetWindowSize(window, windowed_w, windowed_h);
         force_frame = true;
     }
+    int windowed_w = 0, windowed_h = 0;
 
     void pump() {
         last_pump = SteadyClock::now();
