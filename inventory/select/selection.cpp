@@ -105,6 +105,9 @@ bool finish_selection(Services& services, InventoryFile& file, const PassResult&
 SelectionOutcome run_selection(Services& services, InventoryFile& file,
                                const FormDefinition& definition,
                                const SelectionRequest& request, const PassProgress& progress) {
+    if (request.field != DESCRIPTION_FIELD &&
+        (request.field < 0 || request.field >= definition.field_count))
+        return SelectionOutcome::not_opened;  // no such field: nothing to read
     // One open for the whole pass; the cache turns the per-record positioning
     // and line reads into memory reads after the first touch of each block.
     ReadCache cache(services.files);

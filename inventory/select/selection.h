@@ -111,7 +111,7 @@ bool finish_selection(Services& services, InventoryFile& file, const PassResult&
                       int examined_end);
 
 enum class SelectionOutcome {
-    not_opened,    // message 49: nothing changed
+    not_opened,    // message 49 (or a field the form lacks): nothing changed
     refused,       // message 36: the selection stayed as it was, current is 0
     selected,      // the new selection is in place, current is its last record
 };

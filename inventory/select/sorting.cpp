@@ -108,6 +108,7 @@ bool read_keys(Services& services, const InventoryFile& file, const FormDefiniti
 bool sort_selection(Services& services, InventoryFile& file, const FormDefinition& definition,
                     int field, const SortOptions& options, SortCounter& counter,
                     SortDisplay* display) {
+    if (field < 0 || field >= definition.field_count) return false;  // never a sort field
     const std::size_t count = static_cast<std::size_t>(std::max<int>(file.selected_count, 0));
     auto table_block = services.memory.obtain(std::max<std::size_t>(count, 1) * sizeof(SortEntry));
     if (!table_block) {
