@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless.h"
-#include "screen/graphics_start.h"
+#include "game_fuzz_host.h"
 #include "screen/image_library.h"
 
 namespace {
@@ -23,12 +22,7 @@ void put(std::FILE* f, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HeadlessPlatform* host = [] {
-        auto* h = new HeadlessPlatform;
-        h->install();
-        graphics_start();
-        return h;
-    }();
+    HeadlessPlatform* host = &fuzz_host();
     if (size < 3) return 0;
     const bool whole_library = data[0] & 1;
     const int x = data[1] * 3, y = data[2] * 2;

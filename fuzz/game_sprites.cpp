@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "screen/graphics_start.h"
+#include "game_fuzz_host.h"
 #include "screen/sprite_sheet.h"
 #include "screen/tile_grid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HeadlessPlatform* host = [] {
-        auto* h = new HeadlessPlatform;
-        h->install();
-        graphics_start();
-        return h;
-    }();
-    (void)host;
+    fuzz_host();
     static const std::string path = "/tmp/tarvik-fuzz-sprites-" + std::to_string(getpid()) + ".bin";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

@@ -1,5 +1,7 @@
 #include "assets/library_writer.h"
 
+#include "platform/display.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -39,11 +41,8 @@ void rle_encode(const std::uint8_t* data, std::size_t size, ByteVector& out) {
 }  // namespace
 
 std::array<std::uint8_t, 3> ega_register_to_rgb(std::uint8_t reg) {
-    auto level = [reg](int primary_bit, int secondary_bit) {
-        int level = 2 * ((reg >> primary_bit) & 1) + ((reg >> secondary_bit) & 1);
-        return static_cast<std::uint8_t>(level * 0x55);
-    };
-    return {level(2, 5), level(1, 4), level(0, 3)};
+    const Rgb c = ega_register_colour(reg);
+    return {c.r, c.g, c.b};
 }
 
 ByteVector encode_pcx(const IndexedImage& image, const EgaPalette& palette) {
