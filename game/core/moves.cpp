@@ -17,6 +17,20 @@ std::int16_t mul16(int a, int b) { return static_cast<std::int16_t>(a * b); }
 // The end of an animation that the player cut short, or whose tune ended.
 void end_busy() { round_state.busy = 0; }
 
+// The animation's cells emptied and drawn; the exit path is reset with the
+// cursor column.
+void clear_animation_cells(void (*clear)()) {
+    clear();
+    refresh_stacks();
+    draw_stacks_and_cursor();
+}
+
+// Whether the animation is still waiting for its step timer.
+template <typename State>
+bool step_pending(const State& state) {
+    return state.waiting || (!timer_expired(state.timer) && state.step_ticks != 0);
+}
+
 void build_parade_route() {
     BoardClearState& bc = board_clear;
     const int P = board().exit_path_count;
@@ -214,11 +228,9 @@ int stack_clear_handler(int key) {
     // Space, the tune's end or the shutdown: the stack leaves at once.
     if (key != 0 || tune_index(shared_tune) < 0) {
         st.step = 0;
-        clear_selected_stack();
         stop_tune(shared_tune);
-        refresh_stacks();
         end_busy();
-        draw_stacks_and_cursor();
+        clear_animation_cells(clear_selected_stack);
         st.waiting = 0;
         if (r.board_cleared && key != SHUTDOWN_KEY) {
             r.board_cleared = 0;
@@ -226,8 +238,7 @@ int stack_clear_handler(int key) {
         }
         return 1;
     }
-    if (st.waiting) return 0;
-    if (!timer_expired(st.timer) && st.step_ticks != 0) return 0;
+    if (step_pending(st)) return 0;
     const int P = board().exit_path_count;
     const int H = stack_height();
     if (st.step == 0) {
@@ -236,9 +247,7 @@ int stack_clear_handler(int key) {
     }
     if (st.step == P + H) {
         st.step = 0;
-        clear_selected_stack();
-        refresh_stacks();
-        draw_stacks_and_cursor();
+        clear_animation_cells(clear_selected_stack);
         if (game_settings.sound) {
             st.waiting = 1;
             return 0;
@@ -280,16 +289,13 @@ int board_clear_handler(int key) {
     }
     if (key != 0 || tune_index(shared_tune) < 0) {
         bc.step = 0;
-        clear_stacks();
         stop_tune(shared_tune);
-        refresh_stacks();
         end_busy();
-        draw_stacks_and_cursor();
+        clear_animation_cells(clear_stacks);
         bc.waiting = 0;
         return 1;
     }
-    if (bc.waiting) return 0;
-    if (!timer_expired(bc.timer) && bc.step_ticks != 0) return 0;
+    if (step_pending(bc)) return 0;
     if (bc.step == 0) {
         build_parade_route();
         bc.step_ticks = BOARD_CLEAR_STEP_TICKS;
@@ -298,9 +304,7 @@ int board_clear_handler(int key) {
     const int n = game_settings.n_objects;
     if (bc.step == L + n - 1) {
         bc.step = 0;
-        clear_stacks();
-        refresh_stacks();
-        draw_stacks_and_cursor();
+        clear_animation_cells(clear_stacks);
         if (game_settings.sound) {
             bc.waiting = 1;
             return 0;
