@@ -6,6 +6,11 @@
 
 HeadlessPlatform::HeadlessPlatform() { date_time = DateTime{1994, 6, 15, 12, 0, 0}; }
 
+HeadlessPlatform::~HeadlessPlatform() {
+    // Nothing may reach this platform once it is gone.
+    if (platform().display == &display) set_platform(Platform{});
+}
+
 void HeadlessPlatform::install() {
     Platform services;
     services.display = &display;

@@ -24,6 +24,9 @@ public:
     static constexpr std::uint64_t DEFAULT_READ_STEP_US = 1000;
 
     HeadlessPlatform();
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
     // Makes this the installed platform.
     void install();
 

@@ -20,10 +20,11 @@ add_executable(platform_window_test ${CMAKE_CURRENT_LIST_DIR}/sdl_window_test.cp
 target_link_libraries(platform_window_test PRIVATE tarvik_game tarvik_asset_writer tarvik_platform_sdl SDL2::SDL2
                       GTest::gtest GTest::gtest_main)
 add_test(NAME platform_window_test
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:platform_window_test>
+         COMMAND xvfb-run -a -n 140 -s "-screen 0 1280x1024x24" $<TARGET_FILE:platform_window_test>
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-# The X client libraries and the GL drivers SDL loads and unloads keep
-# allocations for the life of the process; our own SDL code is leak-checked
-# by platform_sdl_test above.
-set_tests_properties(platform_window_test PROPERTIES LABELS "game;platform;window" TIMEOUT 120
-                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+# Display numbers from 140 up, and one virtual X server at a time, so that
+# xvfb-run's search for a free display does not race another test's. The
+# speaker is checked by platform_sdl_test; here SDL's silent driver keeps the
+# machine's sound libraries out of the leak check.
+set_tests_properties(platform_window_test PROPERTIES LABELS "game;platform;window" TIMEOUT 120 RESOURCE_LOCK xvfb
+                     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
