@@ -64,17 +64,36 @@ bool read_entry(FileSession& s, int entry) {
     return read_record(s.services, s.file, offset, s.definition, s.values);
 }
 
-// Loads and indexes the file at file.path and shows entry current: the end
+// What Close leaves once the form is down: no file in the title, an empty
+// index, the pad and the menus of no file.
+void forget_file(FileSession& s) {
+    set_window_title(s, program_name());
+    s.file.current = 0;
+    s.file.selected_count = 0;
+    s.file.total_count = 0;
+    s.file.record_changed = false;
+    s.file.index.clear();
+    s.window.redraw_pad();
+    s.window.enable_menus(false, false, false);
+}
+
+// A file that cannot be indexed or shown is closed at once, without a
+// question, so the window never shows a file it cannot work on.
+bool give_up_file(FileSession& s) {
+    s.file.file_changed = false;
+    close_form(s);
+    forget_file(s);
+    return false;
+}
+
+// Loads and indexes the file at file.path and reads entry current: the end
 // that Save and Save As share. False when a step failed.
 bool reload(FileSession& s) {
     if (!load_form(s)) return false;
-    if (!build_index(s.services, s.file)) {
-        s.file.file_changed = false;
-        close_form(s);
-        return false;
-    }
+    if (!build_index(s.services, s.file)) return give_up_file(s);
     if (s.file.current >= s.file.selected_count) s.file.current = 0;
-    return read_entry(s, s.file.current);
+    if (!read_entry(s, s.file.current)) return give_up_file(s);
+    return true;
 }
 
 }  // namespace
@@ -173,14 +192,7 @@ bool close_form(FileSession& s) {
 bool close_file(FileSession& s) {
     close_form(s);
     if (!s.close_ok) return false;
-    set_window_title(s, program_name());
-    s.file.current = 0;
-    s.file.selected_count = 0;
-    s.file.total_count = 0;
-    s.file.record_changed = false;
-    s.file.index.clear();
-    s.window.redraw_pad();
-    s.window.enable_menus(false, false, false);
+    forget_file(s);
     return true;
 }
 
@@ -235,18 +247,14 @@ bool open_file(FileSession& s) {
     s.file.path = chosen->path;
     s.file.title = chosen->title;
     if (!load_form(s)) return false;
-    if (!build_index(s.services, s.file)) {
-        s.file.file_changed = false;
-        close_form(s);
-        return false;
-    }
+    if (!build_index(s.services, s.file)) return give_up_file(s);
     const bool has_records = s.file.index[0] > 0;
     s.window.enable_menus(true, has_records, true);
     set_window_title(s, file_window_title(s));
     s.file.current = 0;
     s.window.show_counters(1, s.file.selected_count, s.file.total_count);
     s.window.redraw_pad();
-    if (!read_entry(s, 0)) return false;
+    if (!read_entry(s, 0)) return give_up_file(s);
     s.window.show_record(s.values);
     return true;
 }

@@ -255,6 +255,78 @@ TEST_F(WindowTest, SaveAsOverTheOpenFileKeepsTheSavedCopy) {
     EXPECT_EQ(form()->field_text(ITEM), "Item 2");
 }
 
+// Fails the 1st, 2nd, ... file call of a Save in turn: whatever fails, the
+// data file stays a whole inventory holding every record, the failed save
+// leaves the file marked changed, and the window can still close.
+TEST_F(WindowTest, EveryFailureDuringSaveLeavesAWholeFile) {
+    const std::string file = make_inventory("three.BVN", 3);
+    const std::string original = read_bytes(file);
+    bool completed = false;
+    for (int n = 1; n <= 2000 && !completed; ++n) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+        open("three.BVN");
+        ASSERT_TRUE(w().form_exists()) << n;
+        type(ITEM, " changed");
+        files_.reset_counts();
+        const int fired = files_.faults_fired();
+        files_.fail(FileOp::any, n);
+        run(CMD_SAVE);
+        completed = files_.faults_fired() == fired;
+        files_.clear_faults();
+
+        ScriptedMessages quiet;
+        HeapMemory memory;
+        Services check{posix_, quiet, memory};
+        InventoryFile f;
+        f.path = file;
+        FormDefinition d;
+        ASSERT_TRUE(check_file(check, file)) << n;
+        ASSERT_TRUE(load_form_definition(check, f, d)) << n;
+        ASSERT_TRUE(build_index(check, f)) << n;
+        EXPECT_GE(f.total_count, 3) << n;
+        const std::string now = read_bytes(file);
+        if (completed) {
+            EXPECT_EQ(f.total_count, 3);
+            EXPECT_NE(now.find("Item 1 changed\n"), std::string::npos);
+            EXPECT_EQ(title(), "Belvane - three.BVN");
+        } else {
+            EXPECT_TRUE(w().form_exists() || title() == "Belvane") << n;
+        }
+        messages_.clear();
+        run(CMD_CLOSE);  // a question is answered No
+        EXPECT_FALSE(w().form_exists()) << n;
+        EXPECT_EQ(title(), "Belvane") << n;
+    }
+    EXPECT_TRUE(completed) << "the save went through once no call failed";
+}
+
+// The same for Open: a failure anywhere leaves the file as it was, and the
+// window either shows the file or no file at all.
+TEST_F(WindowTest, EveryFailureDuringOpenLeavesTheFileAndTheWindowSound) {
+    const std::string file = make_inventory("three.BVN", 3);
+    const std::string original = read_bytes(file);
+    bool completed = false;
+    for (int n = 1; n <= 2000 && !completed; ++n) {
+        files_.reset_counts();
+        files_.fail(FileOp::any, n);
+        open("three.BVN");
+        completed = files_.faults_fired() == 0;
+        files_.clear_faults();
+        EXPECT_EQ(read_bytes(file), original) << n;
+        if (completed) {
+            EXPECT_EQ(title(), "Belvane - three.BVN");
+            EXPECT_EQ(form()->field_text(ITEM), "Item 1");
+        } else if (title() == "Belvane") {
+            EXPECT_FALSE(w().popup(MENU_RECORDS)->menuAction()->isEnabled()) << n;
+        } else {
+            EXPECT_TRUE(w().form_exists()) << n;
+        }
+        run(CMD_CLOSE);
+        EXPECT_FALSE(w().form_exists()) << n;
+    }
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(WindowTest, SaveKeepsTheRecordShownAndSelectsTheWholeFile) {
     make_inventory("five.BVN", 5);
     open("five.BVN");
