@@ -483,7 +483,13 @@ TEST_F(WindowTest, AcceleratorsRunTheirCommands) {
     ASSERT_TRUE(opened_urls_[0].isLocalFile());
     QFile help(opened_urls_[0].toLocalFile());
     ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << "the help document lies beside the program";
-    EXPECT_TRUE(help.readAll().contains("id=\"contents\""));
+    const QByteArray document = help.readAll();
+    EXPECT_TRUE(document.contains("id=\"contents\""));
+    // Dialogs open it at their context numbers.
+    w().show_help(110);
+    ASSERT_EQ(opened_urls_.size(), 2u);
+    EXPECT_EQ(opened_urls_[1].fragment(), "110");
+    EXPECT_TRUE(document.contains("id=\"110\""));
 }
 
 TEST_F(WindowTest, EditCommandsGoToTheFocusedBox) {

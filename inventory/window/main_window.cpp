@@ -461,8 +461,8 @@ int MainWindow::description_wrap_width() const {
 }
 
 void MainWindow::show_help(int context) {
-    open_url_(help_url(context > 0 ? QStringLiteral("context-%1").arg(context)
-                                   : QStringLiteral("contents")));
+    // The document's topics are anchored by their context numbers.
+    open_url_(help_url(context > 0 ? QString::number(context) : QStringLiteral("contents")));
 }
 
 void MainWindow::restore_focus() {

@@ -4,8 +4,10 @@ namespace belvane {
 
 bool show_current_record(FileSession& s) {
     s.window.redraw_pad();
-    if (!read_record(s.services, s.file, s.file.index[s.file.current], s.definition, s.values))
-        return false;
+    const std::int32_t offset = s.file.index[s.file.current];
+    // A record not yet written has nothing on disk: it is the empty record.
+    if (offset <= NEW_RECORD) blank_values(s.definition, s.values);
+    else if (!read_record(s.services, s.file, offset, s.definition, s.values)) return false;
     s.window.show_record(s.values);
     s.window.show_record_number(s.file.current + 1);
     return true;
