@@ -53,13 +53,16 @@ IoStatus FaultyFileSystem::open(const std::string& path, OpenMode mode, Handle& 
         handle = NO_HANDLE;
         return status_of(fault);
     }
-    return inner_.open(path, mode, handle);
+    IoStatus status = inner_.open(path, mode, handle);
+    if (status == IoStatus::ok) ++open_handles_;
+    return status;
 }
 
 IoStatus FaultyFileSystem::close(Handle handle) {
     Fault fault;
     bool failing = count_call(FileOp::close, fault);
     IoStatus status = inner_.close(handle);  // the handle goes either way
+    --open_handles_;
     return failing ? status_of(fault) : status;
 }
 

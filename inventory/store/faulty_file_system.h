@@ -33,6 +33,8 @@ public:
     // Calls made since the start or the last reset_counts (every kind for `any`).
     int calls(FileOp op) const;
     int faults_fired() const { return fired_; }
+    // Handles opened and not yet closed: 0 after every primitive.
+    int open_handles() const { return open_handles_; }
     void reset_counts();
 
     IoStatus open(const std::string& path, OpenMode mode, Handle& handle) override;
@@ -65,6 +67,7 @@ private:
     std::array<int, FILE_OP_COUNT> counts_{};
     int total_ = 0;
     int fired_ = 0;
+    int open_handles_ = 0;
 };
 
 }  // namespace belvane

@@ -326,6 +326,7 @@ protected:
             EXPECT_EQ(shown_message.title, "Belvane");
         }
         EXPECT_GT(files.faults_fired(), 0);
+        EXPECT_EQ(files.open_handles(), 0);
     }
     std::string original;
 };
@@ -487,6 +488,7 @@ TEST_F(Store, SaveIsAllOrNothingAtEveryFailurePoint) {
         files.fail(FileOp::any, n, n % 2 ? Fault::error : Fault::disk_full);
         bool saved = save();
         bool fired = files.faults_fired() > 0;
+        EXPECT_EQ(files.open_handles(), 0) << "failure point " << n;
         std::string now = read_bytes(file.path);
         if (saved) {
             EXPECT_TRUE(now == expected) << "failure point " << n;
@@ -500,6 +502,51 @@ TEST_F(Store, SaveIsAllOrNothingAtEveryFailurePoint) {
         if (!fired) break;
         ASSERT_LT(n, 500);
     }
+}
+
+// Failing every call of an append in turn: the entry points at a complete
+// copy or stays as it was, and the file holds the new copy whole or not at all.
+TEST_F(Store, AppendIsAllOrNothingAtEveryFailurePoint) {
+    std::string original = HEADER + record({"Books", "", "A"});
+    std::string changed = record({"Books", "", "A2"}, "more\r\ntext");
+    for (int n = 1;; ++n) {
+        ASSERT_TRUE(open_bytes(original));
+        std::int32_t before = file.index[0];
+        file.record_changed = true;
+        messages.clear();
+        files.reset_counts();
+        files.fail(FileOp::any, n, n % 2 ? Fault::disk_full : Fault::error);
+        bool appended = append_record(services, file, 0, definition, values({"Books", "", "A2"}, "more\r\ntext"));
+        bool fired = files.faults_fired() > 0;
+        EXPECT_EQ(files.open_handles(), 0) << "failure point " << n;
+        std::string now = read_bytes(file.path);
+        if (appended) {
+            EXPECT_EQ(now, original + changed) << "failure point " << n;
+            EXPECT_EQ(file.index[0], static_cast<std::int32_t>(original.size()));
+        } else {
+            EXPECT_THAT(messages.numbers(), ElementsAre(53)) << "failure point " << n;
+            EXPECT_EQ(now, original) << "failure point " << n;
+            EXPECT_EQ(file.index[0], before);
+            EXPECT_TRUE(file.record_changed);
+        }
+        if (!fired) break;
+        ASSERT_LT(n, 100);
+    }
+}
+
+TEST_F(Store, NoPrimitiveLeavesAFileOpen) {
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    ASSERT_TRUE(create_file(services, file));
+    ASSERT_TRUE(check_file(services, file.path));
+    ASSERT_TRUE(load_form_definition(services, file, definition));
+    ASSERT_TRUE(build_index(services, file));
+    ASSERT_TRUE(append_record(services, file, 0, definition, values({"Books"})));
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[0], definition, v));
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(restore_file(services, file));
+    EXPECT_GT(files.calls(FileOp::open), 8);
+    EXPECT_EQ(files.open_handles(), 0);
 }
 
 }  // namespace
