@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "platform/platform.h"
 
@@ -64,13 +63,14 @@ class RunDecoder {
 public:
     explicit RunDecoder(ChunkReader& in) : in_(in) {}
 
-    // Decodes up to `count` bytes; fewer only when the data ends.
+    // Decodes up to `count` bytes into `out`, or past them when `out` is
+    // null; fewer only when the data ends.
     std::size_t read(std::uint8_t* out, std::size_t count) {
         std::size_t done = 0;
         while (done < count) {
             if (count_ > 0) {
                 const std::size_t n = std::min(count_, count - done);
-                std::memset(out + done, value_, n);
+                if (out) std::memset(out + done, value_, n);
                 count_ -= n;
                 done += n;
                 continue;
@@ -82,7 +82,8 @@ public:
             while (i < available && done < count) {
                 const std::uint8_t b = p[i];
                 if ((b & 0xC0) != 0xC0) {
-                    out[done++] = b;
+                    if (out) out[done] = b;
+                    ++done;
                     ++i;
                     continue;
                 }
@@ -91,7 +92,7 @@ public:
                 value_ = p[i + 1];
                 i += 2;
                 const std::size_t n = std::min(count_, count - done);
-                std::memset(out + done, value_, n);
+                if (out) std::memset(out + done, value_, n);
                 count_ -= n;
                 done += n;
             }
@@ -193,31 +194,30 @@ int show_library_picture(const char* library_name, const char* picture_name, int
     if (width <= 0 || height <= 0 || bytes_per_line == 0) return PICTURE_OK;
 
     RunDecoder runs(in);
-    const auto slice = static_cast<std::size_t>(bytes_per_line);
-    std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[slice * PLANE_COUNT]);
-    if (!line) return PICTURE_READ_FAILED;
     // The part of each slice that lands on the screen: whole bytes of the
-    // picture's width, cut at column 639.
+    // picture's width, cut at column 639 (and at column 0 for a negative x).
+    const auto slice = static_cast<std::size_t>(bytes_per_line);
     const int first_column = x / 8;
-    const int skip = std::max(0, -first_column);
-    const int visible = std::min({(width + 7) / 8, bytes_per_line, BYTES_PER_LINE - first_column});
+    const auto visible = static_cast<std::size_t>(
+        std::max(0, std::min({(width + 7) / 8, bytes_per_line, BYTES_PER_LINE - first_column})));
+    const std::size_t before = std::min(static_cast<std::size_t>(std::max(0, -first_column)), slice);
+    const std::size_t shown = visible > before ? visible - before : 0;
     const std::size_t page_base = static_cast<std::size_t>(page) * PAGE_SIZE;
     int result = PICTURE_OK;
-    for (int n = 0; n < height && y + n < SCREEN_HEIGHT; ++n) {
-        const std::size_t got = runs.read(line.get(), slice * PLANE_COUNT);
+    for (int n = 0; n < height && y + n < SCREEN_HEIGHT && result == PICTURE_OK; ++n) {
         const int row = y + n;
-        for (int p = 0; p < PLANE_COUNT && row >= 0; ++p) {
-            const std::size_t from = static_cast<std::size_t>(p) * slice;
-            const int decoded = got > from ? static_cast<int>(std::min(got - from, slice)) : 0;
-            const int last = std::min(visible, decoded);
-            if (last <= skip) continue;
-            std::memcpy(&display->planes[static_cast<std::size_t>(p)][page_base + static_cast<std::size_t>(row) * BYTES_PER_LINE +
-                                                                    static_cast<std::size_t>(first_column + skip)],
-                        line.get() + from + skip, static_cast<std::size_t>(last - skip));
-        }
-        if (got < slice * PLANE_COUNT) {
-            result = PICTURE_READ_FAILED;
-            break;
+        for (int p = 0; p < PLANE_COUNT; ++p) {
+            std::uint8_t* out = nullptr;
+            if (row >= 0 && shown > 0)
+                out = &display->planes[static_cast<std::size_t>(p)]
+                                      [page_base + static_cast<std::size_t>(row) * BYTES_PER_LINE +
+                                       static_cast<std::size_t>(first_column) + before];
+            const std::size_t wanted = before + shown, rest = slice - wanted;
+            if (runs.read(nullptr, before) != before || runs.read(out, shown) != shown ||
+                runs.read(nullptr, rest) != rest) {
+                result = PICTURE_READ_FAILED;
+                break;
+            }
         }
     }
     display->touch(page);
