@@ -4,6 +4,7 @@ add_gtest(platform_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_library_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tile_grid_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/timing_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/headless_test.cpp
     LIBS tarvik_game tarvik_platform tarvik_asset_writer
     LABELS game platform)
 
