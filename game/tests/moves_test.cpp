@@ -285,6 +285,26 @@ TEST_F(Moves, WithSoundOffTheParadeEndsAtItsLastStep) {
     for (int s = 0; s < 3; ++s) EXPECT_EQ(stack(s), Cells(7, EMPTY_CELL));
 }
 
+TEST_F(Moves, WithSoundOffTheStackClearingEndsAtItsLastStep) {
+    game_settings.sound = 0;
+    set_stack(0, {kind(1)});
+    one_move_from_completion();
+    put_on_stack();
+    const int length = tune_length(shared_tune);
+    const int steps = board().exit_path_count + 7;
+    const int took = poll_while_busy();
+    EXPECT_GE(took, steps * (length / steps) - 2);
+    EXPECT_LT(took, length) << "before the silent tune's end";
+    EXPECT_EQ(tune_index(shared_tune), -1) << "so the next completion finds the tune record free";
+    EXPECT_EQ(stack(1), Cells(7, EMPTY_CELL));
+    EXPECT_TRUE(exit_path_clear());
+    // The next completion plays the next tune of the cycle, listed once.
+    one_move_from_completion();
+    put_on_stack();
+    EXPECT_EQ(tune_list.count, 1);
+    EXPECT_EQ(stack_tune_cycle, 2);
+}
+
 TEST_F(Moves, SpaceDuringTheLastStacksClearingStartsTheParadeAtOnce) {
     one_move_from_completion();
     put_on_stack();
