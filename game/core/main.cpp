@@ -1,53 +1,76 @@
-// tarvik: the graphics, the board picture's colours, the sprite sheet and the
-// tune player, then rounds one after the other in the window until Esc.
-// A round that ends or is left with F10 is followed by a new one.
-#include "core/play_loop.h"
-#include "core/round_state.h"
-#include "platform/display.h"
+// tarvik: the puzzle game. Without arguments it opens its window; with
+// --headless it runs the same program on the virtual clock, driven by a
+// script (see core/scripted_run.h), for tests and demonstrations.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/program_flow.h"
+#include "core/scripted_run.h"
 #include "platform/sdl/sdl_platform.h"
-#include "screen/graphics_start.h"
-#include "screen/image_library.h"
-#include "screen/sprite_sheet.h"
-#include "sound/idle_handlers.h"
-#include "sound/speaker.h"
-#include "sound/timing.h"
-#include "sound/tunes.h"
 
 namespace {
 
-constexpr const char* LIBRARY = "tarvik.dat";
-constexpr const char* BOARD_PICTURE = "sort.pcx";
-constexpr const char* SPRITE_SHEET = "particle.bin";
-// A short pause on the full line before the next round.
-constexpr int GAME_OVER_PAUSE_TICKS = 82;
+constexpr int USAGE_EXIT = 2;
 
-IdleHandler tune_player_record{tune_player, 0, 0, 0};
+int usage(const char* message) {
+    std::fprintf(stderr,
+                 "tarvik: %s\n"
+                 "usage: tarvik\n"
+                 "       tarvik --headless [--script FILE] [--speaker-log FILE]\n",
+                 message);
+    return USAGE_EXIT;
+}
+
+int run_headless(const std::string& script_path, const std::string& log_path) {
+    Script script;
+    if (!script_path.empty()) {
+        std::ifstream in(script_path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "tarvik: cannot read the script %s\n", script_path.c_str());
+            return USAGE_EXIT;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!parse_script(text, script, error)) {
+            std::fprintf(stderr, "tarvik: %s: %s\n", script_path.c_str(), error.c_str());
+            return USAGE_EXIT;
+        }
+    }
+    static ScriptedRun* run = nullptr;  // lives to the process's end: exit may come from deep inside
+    run = new ScriptedRun(script, log_path);
+    if (!run->install()) {
+        std::fprintf(stderr, "tarvik: cannot write the speaker log %s\n", log_path.c_str());
+        return USAGE_EXIT;
+    }
+    const int code = run_program();
+    delete run;
+    return code;
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool headless = false;
+    std::string script_path, log_path;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(a, "--script") == 0 || std::strcmp(a, "--speaker-log") == 0) {
+            if (i + 1 >= argc) return usage("an option lacks its file name");
+            (std::strcmp(a, "--script") == 0 ? script_path : log_path) = argv[++i];
+        } else {
+            return usage((std::string("unknown argument ") + a).c_str());
+        }
+    }
+    if (!headless && (!script_path.empty() || !log_path.empty()))
+        return usage("--script and --speaker-log need --headless");
+    if (headless) return run_headless(script_path, log_path);
+
     SdlPlatform sdl;
     sdl.install();
-    graphics_start();
-    PaletteRecord palette{};
-    if (read_library_palette(LIBRARY, BOARD_PICTURE, palette) == PICTURE_OK) apply_palette(palette);
-    add_idle_handler(&tune_player_record);
-    load_sprite_sheet(SPRITE_SHEET);
-    calibrate_delay();
-
-    for (;;) {
-        setup_round(1);
-        const int result = play_round();
-        if (result == ROUND_LEAVE) break;
-        if (result == ROUND_OVER) {
-            sound_game_over();
-            wait_key_or_ticks(GAME_OVER_PAUSE_TICKS);
-        }
-        demo_mode = 0;
-    }
-
-    tune_player(SHUTDOWN_KEY);
-    run_idle_handlers(SHUTDOWN_KEY);
-    graphics_stop();
-    return 0;
+    return run_program();
 }

@@ -1,0 +1,100 @@
+#include "core/program_flow.h"
+
+#include "core/play_loop.h"
+#include "core/round_state.h"
+#include "files/score_table.h"
+#include "files/settings_file.h"
+#include "platform/graphics.h"
+#include "screen/board.h"
+#include "screen/graphics_start.h"
+#include "screen/image_library.h"
+#include "screen/menu.h"
+#include "screen/sparkles.h"
+#include "screen/sprite_sheet.h"
+#include "sound/speaker.h"
+#include "sound/tunes.h"
+
+namespace {
+
+constexpr const char* LIBRARY = "tarvik.dat";
+constexpr const char* SPRITE_SHEET = "particle.bin";
+
+IdleHandler tune_player_record{tune_player, 0, 0, 0};
+
+}  // namespace
+
+int game_over_handler(int key) {
+    RoundState& r = round_state;
+    const int length = game_settings.line_length;
+    if (key != 0 || tune_index(shared_tune) < 0) {
+        game_over.index = 0;
+        clear_line();
+        refresh_line();
+        return 1;
+    }
+    if (!timer_expired(game_over.timer)) return 0;
+    for (int c = 0; c + 1 < length; ++c) r.line[c] = r.line[c + 1];
+    if (length > 0) r.line[length - 1] = GAME_OVER_CODES[game_over.index];
+    refresh_line();
+    game_over.index = (game_over.index + 1) % GAME_OVER_CODE_COUNT;
+    start_timer(game_over.timer, GAME_OVER_STEP_TICKS);
+    return 0;
+}
+
+void end_round() {
+    sound_game_over();
+    game_over = GameOverState{};
+    add_idle_handler(&game_over_record);
+    start_tune(shared_tune);
+    wait_key_or_ticks(GAME_OVER_WAIT_TICKS);
+    stop_tune(shared_tune);
+    remove_idle_handler(&game_over_record);
+    wait_key_or_ticks(PAUSE_TICKS);
+    record_result();
+    demo_mode = 0;
+}
+
+void start_up() {
+    graphics_start();
+    PaletteRecord palette{};
+    if (read_library_palette(LIBRARY, "sort.pcx", palette) == PICTURE_OK) apply_palette(palette);
+    setvisualpage(1);
+    show_library_picture(LIBRARY, "label.pcx", 0, 0, 0);
+    setvisualpage(0);
+    show_library_picture(LIBRARY, "tarvik.pcx", 0, 0, 1);
+    add_idle_handler(&sparkle_record);
+    add_idle_handler(&tune_player_record);
+    load_sprite_sheet(SPRITE_SHEET);
+    calibrate_delay();
+    read_settings();
+    wait_key_or_ticks(PAUSE_TICKS);
+    setvisualpage(1);
+    show_library_picture(LIBRARY, "menu.pcx", 0, 0, 0);
+    wait_key_or_ticks(PAUSE_TICKS);
+    setvisualpage(0);
+}
+
+void menu_loop() {
+    for (;;) {
+        const int choice = run_menu();
+        if (choice == MENU_LEAVE) return;
+        demo_mode = choice == MENU_COMPUTER ? 1 : 0;
+        setup_round(1);
+        const int result = play_round();
+        if (result == ROUND_LEAVE) return;
+        if (result == ROUND_OVER) end_round();
+    }
+}
+
+void shut_down() {
+    tune_player(SHUTDOWN_KEY);
+    run_idle_handlers(SHUTDOWN_KEY);
+    graphics_stop();
+}
+
+int run_program() {
+    start_up();
+    menu_loop();
+    shut_down();
+    return 0;
+}

@@ -1,0 +1,37 @@
+// The program's top level: start-up with the title pictures, the menu and
+// the rounds one after the other, the game-over sequence, and shutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "sound/idle_handlers.h"
+#include "sound/timing.h"
+
+inline constexpr int GAME_OVER_CODE_COUNT = 10;
+// Sprites that scroll through the line while the game-over tune plays.
+inline constexpr std::uint16_t GAME_OVER_CODES[GAME_OVER_CODE_COUNT] = {269, 270, 271, 272, 273,
+                                                                        274, 275, 276, 277, 273};
+inline constexpr int GAME_OVER_STEP_TICKS = 4;
+inline constexpr int GAME_OVER_WAIT_TICKS = 396;
+inline constexpr int PAUSE_TICKS = 82;  // the title pictures, and after the game-over tune
+
+struct GameOverState {
+    int index = 0;
+    TickTimer timer{};
+};
+inline GameOverState game_over{};
+
+int game_over_handler(int key);
+// Space ends it; it holds the keys while it runs.
+inline IdleHandler game_over_record{game_over_handler, 0, 1, 32};
+
+// Start-up, the menu loop and shutdown; the exit code (0).
+int run_program();
+// Start-up up to the menu: graphics, title pictures, idle handlers, sprite
+// sheet, delay calibration, settings.
+void start_up();
+// The menu and the rounds until Esc.
+void menu_loop();
+void shut_down();
+// The game-over sequence and the recording of the result.
+void end_round();

@@ -1,0 +1,118 @@
+#include "screen/scores.h"
+
+#include "core/play_loop.h"
+#include "core/settings.h"
+#include "files/score_table.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "screen/graphics_start.h"
+#include "screen/image_library.h"
+#include "screen/tile_grid.h"
+#include "sound/keys.h"
+#include "sound/speaker.h"
+#include "sound/timing.h"
+
+namespace {
+
+constexpr int GROUP_Y = 57;
+constexpr int OBJECTS_X = 376;
+constexpr int STACKS_X = 510;
+constexpr int DATE_X = 230;
+constexpr int STACKS_DONE_X = 380;  // right edge
+constexpr int SCORE_X = 500;        // right edge
+constexpr int NAME_WAIT_AFTER_ENTER = 10;
+constexpr char CURSOR = '_';
+
+int char_width(char c) {
+    const char text[2] = {c, 0};
+    return textwidth(text);
+}
+
+int next_name_key(int& demo_at) {
+    if (demo_mode) {
+        wait_ticks(DEMO_NAME_TICKS);
+        const char c = DEMO_NAME[demo_at];
+        if (c) ++demo_at;
+        return static_cast<unsigned char>(c);
+    }
+    return wait_key_or_ticks(SCORE_WAIT_TICKS);
+}
+
+}  // namespace
+
+int score_row_y(int i) { return SCORE_FIRST_ROW_Y + i * SCORE_ROWS_SPAN / 9; }
+
+void show_scores(int count, int entry) {
+    show_library_picture("tarvik.dat", "hs.pcx", 0, 0, 0);
+    draw_text(OBJECTS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_objects);
+    draw_text(STACKS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_stacks);
+    int entry_row = -1;
+    for (int i = 0; i < count && i < SCORE_TABLE_SIZE; ++i) {
+        const ScoreRecord& r = score_table.slots[i];
+        const int y = score_row_y(i);
+        const int colour = r.new_entry ? NEW_SCORE_COLOUR : SCORE_COLOUR;
+        if (r.new_entry && entry_row < 0) entry_row = i;
+        draw_text(SCORE_NAME_X, y, colour, "%-8s", r.name);
+        draw_text(DATE_X, y, colour, "%2d.%2d.%2d", r.month, r.day, r.year - 1900);
+        settextjustify(RIGHT_TEXT, TOP_TEXT);
+        draw_text(STACKS_DONE_X, y, colour, "%-2d", r.stacks);
+        draw_text(SCORE_X, y, colour, "%7lu", static_cast<unsigned long>(r.score));
+        settextjustify(LEFT_TEXT, TOP_TEXT);
+    }
+    if (entry) {
+        if (entry_row >= 0) enter_name(SCORE_NAME_X, score_row_y(entry_row), score_table.slots[entry_row].name);
+    } else {
+        flush_keys();
+        wait_key_or_ticks(SCORE_WAIT_TICKS);
+    }
+    flush_keys();
+}
+
+void enter_name(int x, int y, char* name) {
+    int length = 0;
+    int demo_at = 0;
+    flush_keys();
+    draw_char(x, y, CURSOR, NEW_SCORE_COLOUR);
+    for (;;) {
+        const int key = next_name_key(demo_at);
+        if (key == KEY_NONE) {
+            name[length] = 0;
+            return;
+        }
+        if (key == KEY_ENTER) {
+            name[length] = 0;
+            erase_char(x, y, CURSOR);
+            wait_key_or_ticks(NAME_WAIT_AFTER_ENTER);
+            return;
+        }
+        if (key == KEY_ESC) {
+            graphics_stop();
+            end_program(0);
+        }
+        if (key == KEY_BACKSPACE || key == KEY_LEFT) {
+            if (length > 0) {
+                erase_char(x, y, CURSOR);
+                x -= char_width(name[length - 1]);
+                erase_char(x, y, name[length - 1]);
+                name[--length] = 0;
+            } else {
+                sound_error();
+            }
+            draw_char(x, y, CURSOR, NEW_SCORE_COLOUR);
+            continue;
+        }
+        // An extended key has no character: it would end the name early.
+        if (length < SCORE_NAME_LENGTH && (key & 0xFF) != 0) {
+            const char c = static_cast<char>(key & 0xFF);
+            erase_char(x, y, CURSOR);
+            draw_char(x, y, c, NEW_SCORE_COLOUR);
+            name[length++] = c;
+            name[length] = 0;
+            x += char_width(c);
+            draw_char(x, y, CURSOR, NEW_SCORE_COLOUR);
+        } else {
+            sound_error();
+        }
+    }
+}

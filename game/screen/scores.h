@@ -1,0 +1,22 @@
+// The score screen over "hs.pcx" and the name entry of a new result.
+#pragma once
+
+// Score screen layout: the rows of the ten records and the colours.
+inline constexpr int SCORE_FIRST_ROW_Y = 115;
+inline constexpr int SCORE_ROWS_SPAN = 170;  // y of row i: 115 + i x 170 / 9
+inline constexpr int SCORE_NAME_X = 122;
+inline constexpr int SCORE_COLOUR = 12;
+inline constexpr int NEW_SCORE_COLOUR = 14;
+// Ticks the screen waits for a key, and the name entry for each key.
+inline constexpr int SCORE_WAIT_TICKS = 360;
+// The name a demonstration round's result gets, one character every 6 ticks.
+inline constexpr const char* DEMO_NAME = "PC Demo\r";
+inline constexpr int DEMO_NAME_TICKS = 6;
+
+int score_row_y(int i);
+// Draws the first `count` records of score_table; with `entry`, the player
+// names the one marked new, otherwise the screen waits for a key.
+void show_scores(int count, int entry);
+// Up to 8 characters typed at (x, y) into the 9-byte name. Esc ends the
+// program at once, writing nothing.
+void enter_name(int x, int y, char* name);
