@@ -259,7 +259,8 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
                     break;
                 }
                 if (const int code = sdl_key_code(sym, mod)) keys.push_back(code);
-                if (sdl_keypad_key(sym) && (mod & KMOD_NUM)) drop_keypad_text = true;
+                // Text follows its own key press, so each press decides anew.
+                drop_keypad_text = sdl_keypad_key(sym) && (mod & KMOD_NUM);
                 break;
             }
             case SDL_TEXTINPUT:
