@@ -43,8 +43,9 @@ changed=0
 for _ in $(seq 1 40); do
     sleep 0.25
     score_area "$work/after.png"
-    diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
-    if [ "${diff%%.*}" -gt 0 ] 2>/dev/null; then changed=1; break; fi
+    # The count of differing pixels leads compare's report.
+    diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 | awk '{print int($1)}')
+    if [ "${diff:-0}" -gt 0 ]; then changed=1; break; fi
 done
 [ "$changed" = 1 ] || fail "the computer player scored nothing in 10 seconds"
 kill -0 "$pid" 2>/dev/null || fail "the game ended by itself: $(cat "$work/out.txt")"
