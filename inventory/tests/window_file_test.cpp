@@ -207,6 +207,21 @@ TEST_F(WindowTest, CloseAnsweredYesOnAnEmptyRecordStaysOpenAndExitIsRefused) {
     EXPECT_TRUE(w().isVisible());
 }
 
+TEST_F(WindowTest, EndingTheDesktopSessionWithUnsavedChangesRunsCloseAndRefuses) {
+    const std::string file = make_inventory("two.BVN", 2);
+    const std::string before = read_bytes(file);
+    open("two.BVN");
+    EXPECT_FALSE(w().refuse_session_end(true)) << "nothing unsaved: the session may end";
+    EXPECT_EQ(messages_.numbers(), none());
+    type(ITEM, "x");
+    run(CMD_NEXT_RECORD);
+    messages_.answer(Button::no);
+    EXPECT_TRUE(w().refuse_session_end(true));
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{37}));
+    EXPECT_FALSE(w().form_exists());
+    EXPECT_EQ(read_bytes(file), before);
+}
+
 TEST_F(WindowTest, CloseAnsweredYesSavesANamedFile) {
     const std::string file = make_inventory("two.BVN", 2);
     open("two.BVN");

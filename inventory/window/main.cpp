@@ -39,12 +39,10 @@ int main(int argc, char** argv) {
     // the desktop from ending the session under the open question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& manager) {
-                         if (!window.session().file.file_changed) return;
-                         if (manager.allowsInteraction()) {
-                             window.close();
-                             manager.release();
-                         }
-                         manager.cancel();
+                         const bool may_ask = manager.allowsInteraction();
+                         const bool refuse = window.refuse_session_end(may_ask);
+                         if (may_ask) manager.release();
+                         if (refuse) manager.cancel();
                      });
 
     window.show();

@@ -636,6 +636,12 @@ bool MainWindow::close_program() {
     return s.close_ok;
 }
 
+bool MainWindow::refuse_session_end(bool may_ask_user) {
+    if (!session_->file.file_changed) return false;
+    if (may_ask_user) close();
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
     if (close_program()) e->accept();
     else e->ignore();

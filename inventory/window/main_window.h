@@ -88,6 +88,10 @@ public:
     void run_command(int id);
     // The close sequence; true when the window may go.
     bool close_program();
+    // The desktop session is ending. With unsaved changes the close
+    // sequence runs (when the user may be asked) and the answer is true:
+    // the session must not end under it. Otherwise false.
+    bool refuse_session_end(bool may_ask_user);
 
     FileSession& session() { return *session_; }
     RecordForm* form() const { return form_.get(); }
