@@ -163,12 +163,13 @@ TEST_F(SdlWindowTest, APictureTilesAndTextShowInTheWindow) {
 
 TEST_F(SdlWindowTest, KeysTypedIntoTheWindowArriveAsGameKeyCodes) {
     settle();
-    const std::string keys = "xdotool search --sync --name '^tarvik$' windowfocus --sync key --delay 30 Right a A KP_8 F10 Return";
+    const std::string keys = "xdotool search --sync --name '^tarvik$' windowfocus --sync key --delay 30 Right a A KP_8 F10 Return Num_Lock KP_6 b Num_Lock";
     ASSERT_EQ(std::system(keys.c_str()), 0);
     std::vector<int> got;
-    for (int i = 0; i < 400 && got.size() < 6; ++i)
+    for (int i = 0; i < 400 && got.size() < 8; ++i)
         if (const int key = poll_key()) got.push_back(key);
-    EXPECT_EQ(got, (std::vector<int>{KEY_RIGHT, 'a', 'A', KEY_UP, KEY_F10, KEY_ENTER}));
+    // With Num Lock on the keypad is still the cursor keys, and no digit.
+    EXPECT_EQ(got, (std::vector<int>{KEY_RIGHT, 'a', 'A', KEY_UP, KEY_F10, KEY_ENTER, KEY_RIGHT, 'b'}));
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowDeliversEsc) {
