@@ -196,12 +196,19 @@ bool close_file(FileSession& s) {
     return true;
 }
 
+namespace {
+
+// New and Open first close the file that is open, once the user agrees.
+bool close_open_file_first(FileSession& s, int question) {
+    if (!s.window.form_exists()) return true;
+    if (show_message(s.services.messages, question, BoxStyle::question) != Button::yes) return false;
+    return close_file(s);
+}
+
+}  // namespace
+
 bool new_file(FileSession& s) {
-    if (s.window.form_exists()) {
-        if (show_message(s.services.messages, MSG_CLOSE_FOR_NEW, BoxStyle::question) != Button::yes)
-            return false;
-        if (!close_file(s)) return false;
-    }
+    if (!close_open_file_first(s, MSG_CLOSE_FOR_NEW)) return false;
     if (!create_file(s.services, s.file)) return false;
     if (!load_form(s)) return false;
     set_window_title(s, file_window_title(s));
@@ -219,11 +226,7 @@ bool new_file(FileSession& s) {
 }
 
 bool open_file(FileSession& s) {
-    if (s.window.form_exists()) {
-        if (show_message(s.services.messages, MSG_CLOSE_FOR_OPEN, BoxStyle::question) != Button::yes)
-            return false;
-        if (!close_file(s)) return false;
-    }
+    if (!close_open_file_first(s, MSG_CLOSE_FOR_OPEN)) return false;
     s.file.record_changed = false;
     s.file.file_changed = false;
 

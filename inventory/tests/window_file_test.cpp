@@ -159,6 +159,12 @@ TEST_F(WindowTest, OpenShowsTheFirstRecordAndMovingDoesNotMarkIt) {
     type(ITEM, "tu");
     EXPECT_EQ(title(), "Belvane - three.BVN*") << "one asterisk";
     EXPECT_TRUE(s().file.record_changed);
+    // Open while a file is open asks first; No keeps it.
+    messages_.clear();
+    open("three.BVN");
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{39}));
+    EXPECT_EQ(dialogs_.open_asks, 1);
+    EXPECT_EQ(form()->field_text(ITEM), "Item 3stu");
 }
 
 TEST_F(WindowTest, OpeningAFileWithoutRecordsGraysTheRecordsMenu) {
