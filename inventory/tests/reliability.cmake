@@ -3,6 +3,7 @@
 if(TARGET belvane_tool_commands)
     add_gtest(belvane_reliability_tests
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/reliability_fault_loop_test.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/reliability_crash_test.cpp
         LIBS belvane_core belvane_tool_commands
         LABEL reliability)
     target_include_directories(belvane_reliability_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

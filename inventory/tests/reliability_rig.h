@@ -123,8 +123,8 @@ private:
     std::filesystem::path previous_;
 };
 
-struct Rig {
-    ScratchDirectory dir;
+// The file commands over the real files behind a FaultyFileSystem.
+struct Commands {
     PosixFileSystem posix;
     FaultyFileSystem files{posix};
     ScriptedMessages messages;
@@ -134,7 +134,12 @@ struct Rig {
     TypedForm form;
     FileSession session{services, dialogs, form};
 
-    Rig() { form.session = &session; }
+    Commands() { form.session = &session; }
+};
+
+// Commands in a fresh scratch directory of their own.
+struct Rig : Commands {
+    ScratchDirectory dir;
 
     ChosenFile chosen(std::string_view name) const { return {dir / name, std::string(name)}; }
 };

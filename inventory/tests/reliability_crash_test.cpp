@@ -1,0 +1,135 @@
+// The crash test of saving: a child process adds a record and saves, over
+// and over, and is killed with SIGKILL at a random moment. After every kill
+// the data file must open and hold records 1 to k, for a k no smaller than
+// before: never a record lost, never a piece of one, never a file that does
+// not open. Leftover TEMP.BK files (some planted on purpose) must never stop
+// the next save.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "reliability_rig.h"
+#include "store_fixture.h"
+
+namespace belvane::reliability {
+namespace {
+
+constexpr int KILLS = 250;
+constexpr int ITEM_FIELD = 2;
+constexpr int SAVE_FAILED = 3;
+
+std::string item_text(int k) { return "Record " + std::to_string(k); }
+
+// Opens the file, adds record k+1 at the end, saves; true when saved.
+bool add_and_save(Commands& rig, const ChosenFile& home) {
+    FileSession& s = rig.session;
+    if (!rig.form.exists) {
+        rig.dialogs.open_choice = home;
+        if (!open_file(s)) return false;
+    }
+    InventoryFile& f = s.file;
+    f.current = f.total_count;
+    f.index[f.current] = NEW_RECORD;
+    ++f.selected_count;
+    ++f.total_count;
+    blank_values(s.definition, rig.form.typed);
+    rig.form.typed.set_field(ITEM_FIELD, item_text(f.total_count));
+    mark_changed(s, true);
+    return save_file(s);
+}
+
+// The records of the file as a fresh Open sees them; empty with a failure
+// when it does not open.
+std::vector<std::string> items_on_disk(const std::string& path) {
+    PosixFileSystem posix;
+    ScriptedMessages messages;
+    HeapMemory memory;
+    Services services{posix, messages, memory};
+    InventoryFile file;
+    file.path = path;
+    FormDefinition definition;
+    std::vector<std::string> items;
+    EXPECT_TRUE(check_file(services, path));
+    if (!load_form_definition(services, file, definition) || !build_index(services, file)) {
+        ADD_FAILURE() << "the data file does not open";
+        return items;
+    }
+    RecordValues values;
+    for (int k = 0; k < file.total_count; ++k) {
+        EXPECT_TRUE(read_record(services, file, file.index[k], definition, values));
+        items.emplace_back(values.field(ITEM_FIELD));
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    return items;
+}
+
+// The child's life: save until killed.
+[[noreturn]] void keep_saving(const ChosenFile& home) {
+    Commands rig;
+    for (;;)
+        if (!add_and_save(rig, home)) ::_exit(SAVE_FAILED);
+}
+
+TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWorks) {
+    ScratchDirectory dir;
+    const ChosenFile home{dir / "HOME.BVN", "HOME.BVN"};
+    const std::string temp = dir / std::string(TEMP_NAME);
+    put_bytes(home.path, test_support::new_file_bytes());
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // From a kill before the file is open to one in the middle of a later save.
+    std::uniform_int_distribution<int> delay_us(0, 12000);
+
+    int records = 0, temp_left = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        if (kill % 5 == 4) put_bytes(temp, "half a copy from an earlier crash");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) keep_saving(home);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped saving by itself, status " << status;
+
+        const std::vector<std::string> items = items_on_disk(home.path);
+        ASSERT_FALSE(HasFailure()) << "after kill " << kill;
+        ASSERT_GE(static_cast<int>(items.size()), records) << "records were lost at kill " << kill;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            ASSERT_EQ(items[i], item_text(static_cast<int>(i) + 1)) << "after kill " << kill;
+        records = static_cast<int>(items.size());
+        if (bytes_of(temp)) ++temp_left;
+    }
+    RecordProperty("records_saved", records);
+    RecordProperty("kills_leaving_temp", temp_left);
+    EXPECT_GT(records, 0) << "no save ever completed";
+
+    // A last save over a leftover TEMP.BK, run to its end.
+    put_bytes(temp, "half a copy from an earlier crash");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Commands rig;
+        ::_exit(add_and_save(rig, home) ? 0 : SAVE_FAILED);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::vector<std::string> items = items_on_disk(home.path);
+    ASSERT_EQ(static_cast<int>(items.size()), records + 1);
+    EXPECT_EQ(items.back(), item_text(records + 1));
+    EXPECT_FALSE(bytes_of(temp)) << "the save left its TEMP.BK behind";
+}
+
+}  // namespace
+}  // namespace belvane::reliability
