@@ -132,7 +132,12 @@ void setup_round(int full) {
     draw_level();
     draw_bonus();
     r.cursor = static_cast<std::int16_t>(s.n_stacks / 2);
-    if (full) show_library_picture("tarvik.dat", "sort.pcx", 0, 0, 0);
+    if (full) {
+        show_library_picture("tarvik.dat", "sort.pcx", 0, 0, 0);
+        // A digit left in the cache from before would not be drawn again and
+        // the picture's own pixels would stand in for it.
+        forget_counter_cells();
+    }
     set_board_geometry();
     clear_line();
     clear_buffer();

@@ -1,5 +1,7 @@
 #include "screen/board.h"
 
+#include <initializer_list>
+
 #include "core/round_state.h"
 #include "core/settings.h"
 #include "platform/keyboard.h"
@@ -266,6 +268,11 @@ void draw_stacks_and_cursor() {
     else
         refresh_block(b.exit_path_block);
     b.cursor_marker = c;
+}
+
+void forget_counter_cells() {
+    for (const TileBlock* counter : {&the_board.stacks_done_counter, &the_board.score_counter, &the_board.bonus_counter})
+        for (int i = 0; i < counter->width; ++i) grid_cache().cells[counter->row][counter->col + i] = 0;
 }
 
 void draw_stacks_done() { draw_counter(the_board.stacks_done_counter, static_cast<unsigned>(round_state.stacks_done)); }

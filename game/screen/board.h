@@ -103,6 +103,9 @@ void refresh_direction_indicator();
 void draw_board_frame(int full);
 // Rebuilds the cursor column, the exit path block and list, and draws them.
 void draw_stacks_and_cursor();
+// After a picture has covered the board: the counters' cells count as
+// unknown, so their next draw shows every digit whatever the picture holds.
+void forget_counter_cells();
 void draw_stacks_done();
 void draw_score();
 void draw_bonus();

@@ -309,6 +309,21 @@ TEST_F(BoardLayout, CountersShowRightAlignedDigitsCutToTheirWidth) {
     EXPECT_EQ(Cells({cached(7, 2), cached(8, 2), cached(9, 2)}), Cells({X, X, D + 7}));
 }
 
+TEST_F(BoardLayout, CountersShowEveryDigitOverTheNewBoardPicture) {
+    // The menu left a bonus of 50 in the cache; the board picture then
+    // covered the cells (here: colour 0).
+    grid_cache().cells[2][17] = TILE_DIGIT_BLANK;
+    grid_cache().cells[2][18] = TILE_DIGIT_0 + 5;
+    grid_cache().cells[2][19] = TILE_DIGIT_0;
+    host.display.clear_page(0);
+    start_round();
+    // Test sprite k is the solid colour k % 15 + 1.
+    auto colour_at = [&](int col) { return host.display.pixel(0, col * 26 + 13, 2 * 20 + 10); };
+    EXPECT_EQ(colour_at(18), (TILE_DIGIT_0 + 5) % 15 + 1);
+    EXPECT_EQ(colour_at(19), TILE_DIGIT_0 % 15 + 1) << "the 0 of 50 is drawn, not left to the picture";
+    EXPECT_EQ(colour_at(15), TILE_DIGIT_0 % 15 + 1) << "score 0";
+}
+
 TEST_F(BoardLayout, KeyHintsLightForTwoTicks) {
     start_round();
     EXPECT_EQ(cached(12, 15), 139);

@@ -1,7 +1,8 @@
 #!/bin/bash
-# A round of tarvik in a real window (run under xvfb-run): the game starts
-# on the board, H hands the round to the computer, whose moves change the
-# score on the screen, and Esc ends the program with exit code 0.
+# A round of tarvik in a real window (run under xvfb-run): Enter goes past
+# the title pictures and plays from the menu, H hands the round to the
+# computer, whose moves change the score on the screen, and Esc ends the
+# program with exit code 0.
 # Usage: round_window_test.sh <tarvik program> <folder with tarvik.dat and particle.bin>
 set -u
 program=$1
@@ -37,6 +38,12 @@ score_area() {
         +repage "$1"
 }
 
+# Past the two title pictures, then Play.
+for _ in 1 2 3 4 5; do
+    xdotool key Return
+    sleep 0.6
+done
+sleep 0.5
 score_area "$work/before.png"
 xdotool key h
 changed=0
