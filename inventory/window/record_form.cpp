@@ -497,7 +497,8 @@ bool RecordForm::delete_choice(int field, const QString& text) {
 void RecordForm::apply_font(const FormFontSetup& f) {
     QFont font(f.face);
     font.setPixelSize(std::max(6, px(f.height < 0 ? -f.height : f.height * 0.8)));
-    font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    // Qt weighs fonts on the same 100..900 scale; 0 means the default.
+    font.setWeight(f.weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::clamp(f.weight, 100, 900)));
     font.setItalic(f.italic);
     for (QWidget* box : boxes_) {
         if (qobject_cast<QCheckBox*>(box)) continue;
