@@ -1,0 +1,8 @@
+# tarvik as a whole: the settings and score files, the menu, the sparkles
+# and the program flow on the headless back end; whole scripted runs of the
+# program; and one run in a real window on a virtual X server.
+add_gtest(flow_test
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
+    LIBS tarvik_game tarvik_platform
+    LABEL flow)

@@ -1,0 +1,81 @@
+// The round fixture with a private folder that is both the current
+// directory and, unless a test unsets it, the VORN directory; the score
+// table, the menu and the sparkles start afresh.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/score_table.h"
+#include "files/settings_file.h"
+#include "round_fixture.h"
+#include "screen/menu.h"
+#include "screen/sparkles.h"
+
+class FlowTest : public RoundTest {
+protected:
+    static constexpr std::uint32_t KEY_SPACING = 5;
+    std::filesystem::path dir;
+    std::filesystem::path old_cwd;
+
+    void SetUp() override {
+        RoundTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("tarvik-flow-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        old_cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        ::setenv("VORN", dir.c_str(), 1);
+        score_table = {};
+        menu_state = {};
+        sparkle_state = {};
+        round_state.level_at_start = -1;
+    }
+    void TearDown() override {
+        ::unsetenv("VORN");
+        std::filesystem::current_path(old_cwd);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        RoundTest::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Keys as a person types them, a few ticks apart: every wait for a key
+    // first drops the keys already waiting, and so does the error beep.
+    void type_keys(std::initializer_list<int> keys, int first_delay = 3) {
+        std::uint32_t at = now() + static_cast<std::uint32_t>(first_delay);
+        for (int k : keys) {
+            host.push_key(k, at);
+            at += KEY_SPACING;
+        }
+    }
+    void type_text(const std::string& text) {
+        std::uint32_t at = now() + 3;
+        for (unsigned char c : text) {
+            host.push_key(c, at);
+            at += KEY_SPACING;
+        }
+    }
+    Display& display() { return host.display; }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+    int error_beeps() const {
+        int n = 0;
+        for (double f : tones())
+            if (f == tone_frequency(300)) ++n;
+        return n;
+    }
+};
