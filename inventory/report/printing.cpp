@@ -39,7 +39,7 @@ Button ListRowReader::HeldMessage::show(int shown_number, BoxStyle shown_style,
     return Button::ok;
 }
 
-ListRowReader::ListRowReader(ReportHost& host) : host_(host) {}
+ListRowReader::ListRowReader(ReportHost& host) : host_(host), cache_(host.services().files) {}
 
 const std::vector<std::string>& ListRowReader::read(int k)
 {
@@ -51,7 +51,7 @@ const std::vector<std::string>& ListRowReader::read(int k)
     std::int32_t offset = file.index[k];
     if (offset == EMPTY_ENTRY || offset == NEW_RECORD)
         return values_;
-    Services quiet{host_.services().files, held_, host_.services().memory};
+    Services quiet{cache_, held_, host_.services().memory};
     if (!read_record(quiet, file, offset, definition, buffer_))
         return values_;
     for (int i = 0; i < definition.field_count; ++i)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report/core/list_row.h"
+#include "select/read_cache.h"
 #include "store/data_file.h"
 #include "store/messages.h"
 #include "window/core/form_definition.h"
@@ -67,6 +68,8 @@ private:
     };
 
     ReportHost& host_;
+    // A record's lines come in one read of its block, not one read a line.
+    ReadCache cache_;
     HeldMessage held_;
     bool reported_ = false;
     RecordValues buffer_;

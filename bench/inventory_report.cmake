@@ -1,0 +1,7 @@
+# The list of a 5000-record inventory: a screenful of list view rows read
+# from the file as drawn, and the whole list printed to PDF, each against
+# drawing the same texts from memory.
+if(TARGET belvane_report_dialogs)
+    add_executable(bench_inventory_report ${CMAKE_CURRENT_LIST_DIR}/inventory_report.cpp)
+    target_link_libraries(bench_inventory_report PRIVATE belvane_report_dialogs benchmark::benchmark)
+endif()
