@@ -174,6 +174,10 @@ TEST_F(WindowTest, OpeningAFileWithoutRecordsGraysTheRecordsMenu) {
     EXPECT_FALSE(w().popup(MENU_RECORDS)->menuAction()->isEnabled());
     EXPECT_TRUE(w().popup(MENU_EDIT)->menuAction()->isEnabled());
     EXPECT_EQ(counter(COUNTER_TOTAL), "0");
+    // There is no record to check: Save goes through.
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - empty.BVN");
     // What is typed there becomes the file's first record.
     type(ITEM, "Chair");
     EXPECT_EQ(counter(COUNTER_TOTAL), "1");

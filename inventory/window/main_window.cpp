@@ -692,7 +692,8 @@ void MainWindow::focus_first_field() {
 }
 
 bool MainWindow::check_record() {
-    if (!form_) return true;
+    // A file without records shows no record to check.
+    if (!form_ || session_->file.total_count == 0) return true;
     const FormDefinition& d = session_->definition;
     for (int i = 0; i < form_->field_count() && i < d.field_count; ++i) {
         if (d.fields[i].kind() != FieldKind::date) continue;
