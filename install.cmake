@@ -1,0 +1,79 @@
+# Installation of both programs as desktop software, under GNUInstallDirs:
+# the programs, the game's data files, belvane's help document, launchers,
+# icons, AppStream metainfo, the MIME type of .bvn files and the man pages.
+include(GNUInstallDirs)
+
+set(desktop_data ${CMAKE_CURRENT_LIST_DIR}/data)
+set(TARVIK_APP_ID io.github.tarvik_belvane.tarvik)
+set(BELVANE_APP_ID io.github.tarvik_belvane.belvane)
+
+# Where the installed programs find their data when it is not in the current
+# directory: relative to the program first, so an installed tree that is
+# moved (or installed with --prefix) still works, then the configured path.
+# Only the files that use them get these definitions.
+set(TARVIK_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/tarvik)
+set(BELVANE_HELP_SUBDIR ${CMAKE_INSTALL_DATADIR}/belvane)
+file(RELATIVE_PATH tarvik_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/tarvik)
+file(RELATIVE_PATH belvane_help_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/belvane)
+set(game_source ${CMAKE_CURRENT_LIST_DIR}/game)
+set(inventory_source ${CMAKE_CURRENT_LIST_DIR}/inventory)
+if(TARGET tarvik_game AND EXISTS ${game_source}/files/data_path.cpp)
+    set_source_files_properties(${game_source}/files/data_path.cpp TARGET_DIRECTORY tarvik_game
+        PROPERTIES COMPILE_DEFINITIONS
+        "TARVIK_DATA_DIR_FROM_BIN=\"${tarvik_data_from_bin}\";TARVIK_DATA_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/tarvik\"")
+endif()
+if(TARGET tarvik_game AND EXISTS ${game_source}/core/command_line.cpp)
+    set_source_files_properties(${game_source}/core/command_line.cpp TARGET_DIRECTORY tarvik_game
+        PROPERTIES COMPILE_DEFINITIONS "TARVIK_VERSION=\"${PROJECT_VERSION}\"")
+endif()
+if(TARGET belvane_window AND EXISTS ${inventory_source}/window/command_line.cpp)
+    set_source_files_properties(${inventory_source}/window/command_line.cpp TARGET_DIRECTORY belvane_window
+        PROPERTIES COMPILE_DEFINITIONS
+        "BELVANE_VERSION=\"${PROJECT_VERSION}\";BELVANE_HELP_DIR_FROM_BIN=\"${belvane_help_from_bin}\";BELVANE_HELP_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/belvane\"")
+endif()
+
+foreach(program tarvik belvane belvane-tool)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+
+if(TARGET tarvik)
+    install(PROGRAMS ${desktop_data}/tarvik-launcher DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CMAKE_BINARY_DIR}/bin/tarvik.dat ${CMAKE_BINARY_DIR}/bin/particle.bin
+            DESTINATION ${TARVIK_DATA_SUBDIR})
+    install(FILES ${desktop_data}/applications/${TARVIK_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${desktop_data}/metainfo/${TARVIK_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${desktop_data}/man/tarvik.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
+if(TARGET belvane)
+    set(help_document ${CMAKE_CURRENT_LIST_DIR}/inventory/resources/qt/help/belvane-help.html)
+    if(EXISTS ${help_document})
+        install(FILES ${help_document} DESTINATION ${BELVANE_HELP_SUBDIR})
+    endif()
+    install(FILES ${desktop_data}/applications/${BELVANE_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${desktop_data}/metainfo/${BELVANE_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${desktop_data}/mime/belvane.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+            RENAME ${BELVANE_APP_ID}.xml)
+    install(FILES ${desktop_data}/man/belvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+if(TARGET belvane-tool)
+    install(FILES ${desktop_data}/man/belvane-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+foreach(app tarvik belvane)
+    if(TARGET ${app})
+        foreach(size 16 32 48 64 128 256)
+            install(FILES ${desktop_data}/icons/${size}x${size}/${app}.png
+                    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        endforeach()
+        install(FILES ${desktop_data}/icons/${app}.svg
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    endif()
+endforeach()
