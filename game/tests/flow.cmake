@@ -4,5 +4,6 @@
 add_gtest(flow_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
     LIBS tarvik_game tarvik_platform
     LABEL flow)
