@@ -2,6 +2,7 @@
 // questions asked, the files left on disk, the counters and the menus.
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -554,6 +555,34 @@ TEST_F(WindowTest, PadHalvesMoveBetweenRecords) {
     EXPECT_EQ(counter(COUNTER_NUMBER), "2");
     QTest::mouseClick(w().pad(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+}
+
+// The desktop's Open dialog: the filter shown as the string table words it,
+// files of the pattern, the default extension, and the chosen file's name.
+TEST_F(WindowTest, OpenDialogShowsTheFilterAndReturnsTheChosenFile) {
+    make_inventory("house.BVN", 1);
+    QtFileDialogs qt_dialogs(&w());
+    QString shown_filter, suffix;
+    bool must_exist = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        shown_filter = types->itemText(0);
+        suffix = dialog->defaultSuffix();
+        must_exist = dialog->fileMode() == QFileDialog::ExistingFile;
+        dialog->selectFile(QString::fromStdString(path("house.BVN")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    std::optional<ChosenFile> chosen =
+        qt_dialogs.choose_file_to_open(filter_description(), filter_pattern(), default_extension());
+    EXPECT_EQ(shown_filter, "Inventory Files (*.BVN)");
+    EXPECT_EQ(suffix, "BVN");
+    EXPECT_TRUE(must_exist);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->title, "house.BVN");
+    EXPECT_EQ(chosen->path, path("house.BVN"));
 }
 
 // The message box of a question: the entry's text as it stands, the
