@@ -338,7 +338,8 @@ TEST_F(BoardLayout, KeyHintsLightForTwoTicks) {
     const std::uint32_t lit_at = now();
     show_key_hint(0);
     EXPECT_EQ(cached(16, 15), 138) << "still within its two ticks";
-    while (host.ticks() < lit_at + 3) show_key_hint(0);
+    for (int polls = 0; polls < 100000 && host.ticks() < lit_at + 3; ++polls) show_key_hint(0);
+    ASSERT_GE(host.ticks(), lit_at + 3) << "the virtual clock must advance as it is read";
     EXPECT_EQ(cached(16, 15), 140);
     // The same key twice shows it normal; keys not in the table do nothing.
     show_key_hint(KEY_SPACE);
