@@ -77,3 +77,17 @@ foreach(app tarvik belvane)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     endif()
 endforeach()
+
+# cmake --install into a temporary prefix, and the installed tree checked.
+if(BUILD_TESTS AND TARGET tarvik AND TARGET belvane AND TARGET belvane-tool)
+    find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(APPSTREAMCLI appstreamcli)
+    if(DESKTOP_FILE_VALIDATE AND APPSTREAMCLI)
+        add_test(NAME desktop_install
+                 COMMAND sh ${desktop_data}/tests/install_test.sh ${CMAKE_BINARY_DIR})
+        set_tests_properties(desktop_install PROPERTIES
+            TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS" LABELS desktop)
+    else()
+        message(WARNING "desktop-file-validate or appstreamcli missing: the install test is left out")
+    endif()
+endif()

@@ -1,12 +1,14 @@
-// tarvik: the puzzle game. Without arguments it opens its window; with
-// --headless it runs the same program on the virtual clock, driven by a
-// script (see core/scripted_run.h), for tests and demonstrations.
+// tarvik: the puzzle game. Without arguments it opens its window (options
+// in core/command_line.h); with --headless it runs the same program on the
+// virtual clock, driven by a script (see core/scripted_run.h), for tests and
+// demonstrations.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "core/command_line.h"
 #include "core/program_flow.h"
 #include "core/scripted_run.h"
 #include "platform/sdl/sdl_platform.h"
@@ -15,12 +17,8 @@ namespace {
 
 constexpr int USAGE_EXIT = 2;
 
-int usage(const char* message) {
-    std::fprintf(stderr,
-                 "tarvik: %s\n"
-                 "usage: tarvik\n"
-                 "       tarvik --headless [--script FILE] [--speaker-log FILE]\n",
-                 message);
+int usage(const std::string& message) {
+    std::fprintf(stderr, "tarvik: %s\n%s", message.c_str(), usage_text());
     return USAGE_EXIT;
 }
 
@@ -53,24 +51,20 @@ int run_headless(const std::string& script_path, const std::string& log_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    std::string script_path, log_path;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strcmp(a, "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(a, "--script") == 0 || std::strcmp(a, "--speaker-log") == 0) {
-            if (i + 1 >= argc) return usage("an option lacks its file name");
-            (std::strcmp(a, "--script") == 0 ? script_path : log_path) = argv[++i];
-        } else {
-            return usage((std::string("unknown argument ") + a).c_str());
-        }
+    CommandLine line;
+    std::string error;
+    if (!parse_command_line(argc, argv, line, error)) return usage(error);
+    if (line.help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
     }
-    if (!headless && (!script_path.empty() || !log_path.empty()))
-        return usage("--script and --speaker-log need --headless");
-    if (headless) return run_headless(script_path, log_path);
+    if (line.version) {
+        std::fputs(version_text().c_str(), stdout);
+        return 0;
+    }
+    if (line.headless) return run_headless(line.script_path, line.log_path);
 
-    SdlPlatform sdl;
+    SdlPlatform sdl(SdlWindowOptions{line.fullscreen, line.scale, line.square_pixels});
     sdl.install();
     return run_program();
 }

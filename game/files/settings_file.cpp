@@ -13,6 +13,7 @@
 
 #include "core/settings.h"
 #include "core/tuning.h"
+#include "files/data_path.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ bool read_tuning_file(const std::string& path) {
 
 void read_settings() {
     if (!read_settings_file(settings_path(SETTINGS_FILE))) game_settings = GameSettings{};
-    read_tuning_file(TUNING_FILE);
+    read_tuning_file(data_file_path(TUNING_FILE));
 }
 
 void write_settings() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "files/data_path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -115,7 +116,7 @@ private:
 };
 
 int open_entry(const char* library_name, const char* picture_name, LibraryFile& file, std::uint32_t& length) {
-    file.reset(library_name ? std::fopen(library_name, "rb") : nullptr);
+    file.reset(library_name ? std::fopen(data_file_path(library_name).c_str(), "rb") : nullptr);
     if (!file) return PICTURE_CANNOT_OPEN;
     return find_library_entry(file.get(), picture_name, &length);
 }

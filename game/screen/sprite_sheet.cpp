@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "files/data_path.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screen/graphics_start.h"
@@ -28,7 +29,7 @@ SpriteTable& sprite_table() { return table; }
 int clamp_sprite(int tile) { return tile > table.count ? table.count : tile; }
 
 void load_sprite_sheet(const char* file_name) {
-    std::FILE* file = file_name ? std::fopen(file_name, "rb") : nullptr;
+    std::FILE* file = file_name ? std::fopen(data_file_path(file_name).c_str(), "rb") : nullptr;
     if (!file) {
         std::printf("\nCan't find file %s", file_name ? file_name : "");
         graphics_stop();

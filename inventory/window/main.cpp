@@ -1,11 +1,15 @@
 // belvane: the household inventory.
+#include <cstdio>
+
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include "store/file_system.h"
 #include "store/memory.h"
 #include "report/report_commands.h"
 #include "window/icons.h"
+#include "window/launch.h"
 #include "window/main_window.h"
 #include "window/message_box.h"
 #include "window/report_wiring.h"
@@ -13,7 +17,23 @@
 #include "window/single_instance.h"
 
 int main(int argc, char** argv) {
+    // --help and --version answer before Qt looks for a display.
+    QStringList raw_arguments;
+    for (int i = 1; i < argc; ++i) raw_arguments << QString::fromLocal8Bit(argv[i]);
+    const belvane::window::CommandLine early = belvane::window::parse_command_line(raw_arguments);
+    if (early.help || early.version) {
+        const QString text = early.help ? belvane::window::usage_text() : belvane::window::version_text();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    const belvane::window::CommandLine line = belvane::window::parse_command_line(app.arguments().mid(1));
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "belvane: %s\n%s", line.error.toLocal8Bit().constData(),
+                     belvane::window::usage_text().toLocal8Bit().constData());
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Belvane"));
     QApplication::setWindowIcon(belvane::window::application_icon());
 
@@ -23,13 +43,15 @@ int main(int argc, char** argv) {
     belvane::PosixFileSystem files;
     belvane::HeapMemory memory;
     belvane::window::MessageBoxSink messages;
-    belvane::window::QtFileDialogs dialogs;
+    belvane::window::QtFileDialogs file_dialogs;
+    // A file named on the command line answers the first Open.
+    belvane::window::PresetFileDialogs dialogs(file_dialogs);
 
     belvane::report::about_command(nullptr);
 
     belvane::window::MainWindow window({files, messages, memory}, dialogs);
     messages.set_owner(&window);
-    dialogs.set_owner(&window);
+    file_dialogs.set_owner(&window);
     belvane::window::install_report_commands(window);
     belvane::window::install_select_commands(window);
     QObject::connect(&instance, &belvane::window::SingleInstance::activation_requested, &window,
@@ -47,5 +69,9 @@ int main(int argc, char** argv) {
 
     window.show();
     window.move(0, 0);
+    if (!line.file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, &dialogs, file = line.file] {
+            belvane::window::open_named_file(window, dialogs, file);
+        });
     return app.exec();
 }

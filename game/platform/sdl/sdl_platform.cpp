@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int WINDOW_ASPECT_W = 4, WINDOW_ASPECT_H = 3;
+constexpr int WINDOW_BASE_HEIGHT = 480;  // 640 x 480 is the 4:3 window of scale 1
 constexpr int MIN_WINDOW_WIDTH = 320, MIN_WINDOW_HEIGHT = 240;
 constexpr int AUDIO_RATE = 48000;
 // About 5 ms a buffer: a tone starts within about 10 ms of the call (the
@@ -75,7 +76,14 @@ bool sdl_keypad_key(int keycode) {
 }
 
 struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
-    explicit Impl(Display& d) : display(d), start(SteadyClock::now()), last_pump(start) {}
+    Impl(Display& d, const SdlWindowOptions& o)
+        : display(d), start(SteadyClock::now()), last_pump(start), options(o), fullscreen(o.fullscreen) {
+        // Square pixels show the page at its own shape.
+        if (o.square_pixels) {
+            aspect_w = SCREEN_WIDTH;
+            aspect_h = SCREEN_HEIGHT;
+        }
+    }
     ~Impl() override {
         close_video();
         if (audio) SDL_CloseAudioDevice(audio);
@@ -92,7 +100,9 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     SDL_Texture* sharp_texture = nullptr;  // an integer multiple, smoothed down
     int sharp_w = 0, sharp_h = 0;
     bool targets = false;
+    SdlWindowOptions options;
     bool fullscreen = false;
+    int aspect_w = WINDOW_ASPECT_W, aspect_h = WINDOW_ASPECT_H;
     bool force_frame = true;
     int shown_page = -1;
     std::uint64_t shown_version = 0, shown_palette = 0;
@@ -118,17 +128,22 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        int width = 960, height = 720;
+        const int base_w = SCREEN_WIDTH;
+        const int base_h = options.square_pixels ? SCREEN_HEIGHT : WINDOW_BASE_HEIGHT;
+        double scale = options.scale > 0 ? options.scale : 1.5;
         SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            // The largest whole-and-half multiple of 640 x 480 within 90% of the desktop.
-            const double fit = std::min(desktop.w * 0.9 / 640.0, desktop.h * 0.9 / 480.0);
-            const double scale = std::max(1.0, std::floor(fit * 2) / 2);
-            width = static_cast<int>(640 * scale);
-            height = static_cast<int>(480 * scale);
+        if (options.scale <= 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            // The largest whole-and-half multiple of the base size within 90% of the desktop.
+            const double fit = std::min(desktop.w * 0.9 / base_w, desktop.h * 0.9 / base_h);
+            scale = std::max(1.0, std::floor(fit * 2) / 2);
         }
+        const int width = static_cast<int>(base_w * scale);
+        const int height = static_cast<int>(base_h * scale);
+        windowed_w = width;
+        windowed_h = height;
         window = SDL_CreateWindow("tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
@@ -179,9 +194,9 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
 
         int out_w = 0, out_h = 0;
         SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-        // The largest 4:3 rectangle that fits, centred.
-        int w = std::min(out_w, out_h * WINDOW_ASPECT_W / WINDOW_ASPECT_H);
-        int h = w * WINDOW_ASPECT_H / WINDOW_ASPECT_W;
+        // The largest rectangle of the screen's shape that fits, centred.
+        int w = std::min(out_w, out_h * aspect_w / aspect_h);
+        int h = w * aspect_h / aspect_w;
         const SDL_Rect dest{(out_w - w) / 2, (out_h - h) / 2, w, h};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -414,7 +429,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     }
 };
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>(display)) {}
+SdlPlatform::SdlPlatform(const SdlWindowOptions& options) : impl_(std::make_unique<Impl>(display, options)) {}
 
 SdlPlatform::~SdlPlatform() {
     // Nothing may reach this platform once it is gone.

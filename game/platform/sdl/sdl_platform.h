@@ -14,9 +14,16 @@
 
 #include "platform/platform.h"
 
+// How the window shows the screen; none of it changes the game.
+struct SdlWindowOptions {
+    bool fullscreen = false;     // start in full screen (Alt+Enter still toggles)
+    int scale = 0;               // window size in multiples of 640 x 480; 0 fits the desktop
+    bool square_pixels = false;  // 640 x 350 with square pixels instead of the 4:3 shape
+};
+
 class SdlPlatform {
 public:
-    SdlPlatform();
+    explicit SdlPlatform(const SdlWindowOptions& options = {});
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

@@ -1,0 +1,89 @@
+#include "core/command_line.h"
+
+#include <cstring>
+
+#ifndef TARVIK_VERSION
+#define TARVIK_VERSION "1.0.0"
+#endif
+
+namespace {
+
+// A whole number 1..MAX_WINDOW_SCALE, nothing else on the argument.
+bool parse_scale(const char* text, int& scale) {
+    if (!text || !*text) return false;
+    int value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+        if (value > MAX_WINDOW_SCALE) return false;
+    }
+    if (value < 1) return false;
+    scale = value;
+    return true;
+}
+
+}  // namespace
+
+bool parse_command_line(int argc, const char* const* argv, CommandLine& line, std::string& error) {
+    line = CommandLine{};
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            line.help = true;
+        } else if (std::strcmp(a, "--version") == 0) {
+            line.version = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            line.fullscreen = true;
+        } else if (std::strcmp(a, "--square-pixels") == 0) {
+            line.square_pixels = true;
+        } else if (std::strcmp(a, "--scale") == 0) {
+            if (!has_value || !parse_scale(argv[++i], line.scale)) {
+                error = "--scale needs a whole number from 1 to " + std::to_string(MAX_WINDOW_SCALE);
+                return false;
+            }
+        } else if (std::strcmp(a, "--headless") == 0) {
+            line.headless = true;
+        } else if (std::strcmp(a, "--script") == 0 || std::strcmp(a, "--speaker-log") == 0) {
+            if (!has_value) {
+                error = std::string(a) + " needs a file name";
+                return false;
+            }
+            (std::strcmp(a, "--script") == 0 ? line.script_path : line.log_path) = argv[++i];
+        } else {
+            error = std::string("unknown argument ") + a;
+            return false;
+        }
+    }
+    if (!line.headless && (!line.script_path.empty() || !line.log_path.empty())) {
+        error = "--script and --speaker-log need --headless";
+        return false;
+    }
+    return true;
+}
+
+const char* usage_text() {
+    return "Usage: tarvik [--fullscreen] [--scale N] [--square-pixels]\n"
+           "       tarvik --headless [--script FILE] [--speaker-log FILE]\n"
+           "\n"
+           "A keyboard puzzle game: sort the arriving objects onto stacks of one kind.\n"
+           "Space takes the line into the buffer, Right puts onto the selected stack,\n"
+           "Left takes back, Up and Down select the stack, H lets the computer play,\n"
+           "F10 returns to the menu, Esc ends the game, Alt+Enter toggles full screen.\n"
+           "\n"
+           "Options:\n"
+           "  --fullscreen      start in full screen\n"
+           "  --scale N         open the window at N times 640 x 480 (1 to 8)\n"
+           "  --square-pixels   show the 640 x 350 screen with square pixels, not at 4:3\n"
+           "  --headless        run a script on a virtual clock, without a window\n"
+           "  --script FILE     the script of --headless\n"
+           "  --speaker-log FILE  write the speaker's events of --headless to FILE\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n"
+           "\n"
+           "Settings and best results live in the directory named by VORN; the game's\n"
+           "data files are read from the current directory or the installed data\n"
+           "directory.\n";
+}
+
+std::string version_text() { return std::string("tarvik ") + TARVIK_VERSION + "\n"; }

@@ -1,0 +1,26 @@
+// tarvik's command line. The window options change only how the screen is
+// shown, never how the game plays.
+#pragma once
+
+#include <string>
+
+inline constexpr int MAX_WINDOW_SCALE = 8;
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    int scale = 0;               // window size in multiples of 640 x 480; 0 fits the desktop
+    bool square_pixels = false;  // 640 x 350 as it is, no 4:3 correction
+    bool headless = false;       // the scripted run on the virtual clock (core/scripted_run.h)
+    std::string script_path;
+    std::string log_path;
+};
+
+// Fills `line` from argv; false with a one-line reason in `error` for a
+// command line that is wrong.
+bool parse_command_line(int argc, const char* const* argv, CommandLine& line, std::string& error);
+
+// The text of --help and the line of --version.
+const char* usage_text();
+std::string version_text();
