@@ -16,3 +16,14 @@ add_gtest(flow_run_test
 target_compile_definitions(flow_run_test PRIVATE TARVIK_PROGRAM="$<TARGET_FILE:tarvik>"
                                                  TARVIK_ASSETS="${CMAKE_BINARY_DIR}/bin")
 add_dependencies(flow_run_test tarvik tarvik_assets_files)
+
+# The real window under Xvfb: start, the menu, a screenshot, Esc, exit code 0.
+# The screenshot stays in the build folder as flow_window_menu.png.
+add_test(NAME flow_window_test
+         COMMAND xvfb-run -a -n 160 -s "-screen 0 1280x1024x24"
+                 sh ${CMAKE_CURRENT_LIST_DIR}/flow_window_test.sh $<TARGET_FILE:tarvik> ${CMAKE_BINARY_DIR}/bin
+                 ${CMAKE_CURRENT_BINARY_DIR}/flow_window_menu.png
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+# X and the GL drivers SDL loads keep allocations for the life of the process.
+set_tests_properties(flow_window_test PROPERTIES LABELS "flow;window" TIMEOUT 120 RESOURCE_LOCK xvfb
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
