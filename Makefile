@@ -4,8 +4,8 @@
 # make bench builds in release mode and runs the benchmarks; make fuzz runs the
 # fuzz targets (FUZZ_SECONDS each).
 
-APP          ?= belvane-tool
-ARGS         ?= --help
+APP          ?= tarvik
+ARGS         ?=
 JOBS         ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
