@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
+#include "store/data_file.h"
+#include "store/messages.h"
 #include "window/commands.h"
 #include "window/main_window.h"
 
@@ -88,11 +89,11 @@ std::optional<ChosenFile> PresetFileDialogs::choose_file_to_save(std::string_vie
 
 bool open_named_file(MainWindow& window, PresetFileDialogs& dialogs, const QString& path) {
     const QFileInfo info(path);
-    // The open dialog only offers files that exist; a named one may not.
+    // The open dialog only offers files that exist; a named one may not,
+    // and "not a true data file" would mislead.
     if (!info.isFile()) {
-        QMessageBox::warning(&window, QCoreApplication::applicationName(),
-                             QStringLiteral("Cannot open %1: there is no such file.")
-                                 .arg(QDir::toNativeSeparators(path)));
+        show_message_with(window.session().services.messages, MSG_LOAD_FILE, BoxStyle::error,
+                          QDir::toNativeSeparators(path).toStdString());
         return false;
     }
     dialogs.preset_open({info.absoluteFilePath().toStdString(), info.fileName().toStdString()});
