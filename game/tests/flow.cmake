@@ -5,6 +5,7 @@ add_gtest(flow_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/program_flow_test.cpp
     LIBS tarvik_game tarvik_platform
     LABEL flow)
 
