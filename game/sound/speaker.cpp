@@ -42,11 +42,11 @@ double tone_frequency(unsigned frequency) {
 }
 
 void tone(unsigned frequency, int ticks) {
-    if (frequency == 0) {
+    // Frequency 0 with a length is a rest: silence, then the same wait.
+    if (frequency == 0)
         speaker_off();
-        return;
-    }
-    speaker_on(frequency);
+    else
+        speaker_on(frequency);
     if (ticks != 0) {
         wait_ticks(ticks);
         speaker_off();

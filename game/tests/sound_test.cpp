@@ -110,6 +110,15 @@ TEST_F(Sound, ToneWithTicksWaitsThenSilencesWithoutPolling) {
     EXPECT_EQ(hp.keys_waiting(), 1u);
 }
 
+TEST_F(Sound, ToneZeroWithTicksIsARestOfThatLength) {
+    tone(440, 0);
+    const std::uint32_t before = hp.peek_ticks();
+    tone(0, 4);
+    EXPECT_EQ(hp.speaker_frequency, 0);
+    EXPECT_GE(hp.peek_ticks() - before, 4u);
+    EXPECT_LE(hp.peek_ticks() - before, 5u);
+}
+
 TEST_F(Sound, ToneWithoutTicksKeepsSoundingUntilTheNextChange) {
     tone(440, 0);
     hp.advance_us(5'000'000);
