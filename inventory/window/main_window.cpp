@@ -21,6 +21,7 @@
 #include "select/field_values.h"
 #include "window/about_box.h"
 #include "window/icons.h"
+#include "window/launch.h"
 #include "window/record_commands.h"
 
 namespace belvane::window {
@@ -433,8 +434,8 @@ void MainWindow::set_command_handler(int id, std::function<void()> handler) {
 }
 
 QUrl MainWindow::help_url(const QString& anchor) const {
-    QUrl url = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
-                                   QStringLiteral("/belvane-help.html"));
+    // Beside the program in the build tree, in the data directory when installed.
+    QUrl url = QUrl::fromLocalFile(help_document_path());
     url.setFragment(anchor);
     return url;
 }
