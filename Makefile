@@ -2,12 +2,14 @@
 #   make run    installs what is missing, builds in release mode, starts the program
 #   make test   installs what is missing, builds with ASan + UBSan, runs every test
 # make bench builds in release mode and runs the benchmarks; make fuzz runs the
-# fuzz targets (FUZZ_SECONDS each).
+# fuzz targets (FUZZ_SECONDS each) and fails on any finding; make test ends
+# with the same run for FUZZ_SMOKE_SECONDS each.
 
 APP          ?= tarvik
 ARGS         ?=
 JOBS         ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
 
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
@@ -22,7 +24,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
            LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps run build test bench fuzz clean
+.PHONY: deps run build test bench fuzz fuzz-build fuzz-smoke clean
 
 deps:
 	@sh scripts/install-deps
@@ -38,16 +40,23 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_TESTS=ON $(CMAKE_COMMON)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && $(SAN_ENV) ctest --output-on-failure --timeout 600 -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-smoke
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON $(CMAKE_COMMON)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@set -e; for b in $(BENCH_DIR)/bin/bench_*; do echo "== $$(basename $$b)"; $$b; done
 
-fuzz: deps
+# Only the fuzz targets and their seed files are built here.
+fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTS=OFF -DBUILD_FUZZ=ON $(CMAKE_COMMON)
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@set -e; for f in $(FUZZ_DIR)/bin/fuzz_*; do echo "== $$(basename $$f)"; $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus/$$(basename $$f); done
+	cmake --build $(FUZZ_DIR) --target fuzz_all -j $(JOBS)
+
+fuzz: fuzz-build
+	@sh fuzz/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	@sh fuzz/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 
 clean:
 	rm -rf build
