@@ -314,6 +314,13 @@ std::string temp_path_beside(std::string_view target) {
 
 bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
                      const RecordValues& shown, const std::string& temp_path) {
+    // Creating the copy empties whatever bears its name: never the data file
+    // itself (compared without case, as some file systems name files).
+    std::string temp_name = file_name_of(temp_path), data_name = file_name_of(file.path);
+    fold_case(temp_name);
+    fold_case(data_name);
+    if (temp_name == data_name && directory_of(temp_path) == directory_of(file.path))
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
     if (file.record_changed && !append_record(services, file, file.current, definition, shown))
         return fail_with(services, MSG_COPY_TO_TEMP, file.path);
 

@@ -116,6 +116,11 @@ IoStatus PosixFileSystem::size(Handle handle, std::int64_t& size) {
 }
 
 IoStatus PosixFileSystem::rename(const std::string& from, const std::string& to) {
+    // The file that takes the place of `to` gets its permissions, so that a
+    // file its owner keeps private stays private after it is replaced.
+    struct stat target {};
+    if (::stat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+        ::chmod(from.c_str(), target.st_mode & 07777);
     return ::rename(from.c_str(), to.c_str()) == 0 ? IoStatus::ok : status_of_errno();
 }
 

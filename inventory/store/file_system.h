@@ -44,7 +44,7 @@ public:
     virtual IoStatus truncate(Handle handle, std::int64_t length) = 0;
     virtual IoStatus sync(Handle handle) = 0;
     virtual IoStatus size(Handle handle, std::int64_t& size) = 0;
-    // Replaces `to` in one step when it exists.
+    // Replaces `to` in one step when it exists, keeping its permissions.
     virtual IoStatus rename(const std::string& from, const std::string& to) = 0;
     virtual IoStatus remove(const std::string& path) = 0;
     virtual IoStatus current_directory(std::string& path) = 0;

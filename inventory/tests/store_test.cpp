@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store_fixture.h"
@@ -547,6 +548,34 @@ TEST_F(Store, NoPrimitiveLeavesAFileOpen) {
     ASSERT_TRUE(restore_file(services, file));
     EXPECT_GT(files.calls(FileOp::open), 8);
     EXPECT_EQ(files.open_handles(), 0);
+}
+
+// A save replaces the data file by a new one; the inventory keeps the
+// permissions its owner gave it (a private file stays private).
+TEST_F(Store, SaveKeepsThePermissionsOfTheDataFile) {
+    for (mode_t mode : {0600, 0640, 0664}) {
+        ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+        ASSERT_EQ(::chmod(file.path.c_str(), mode), 0);
+        file.record_changed = true;
+        shown = values({"Books", "Den"});
+        ASSERT_TRUE(save());
+        struct stat st {};
+        ASSERT_EQ(::stat(file.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+}
+
+// The compact copy is created (emptied) under its own name beside the data
+// file; a data file of that very name must not be emptied by it.
+TEST_F(Store, SavingADataFileNamedLikeTheCompactCopyLeavesItWhole) {
+    for (const char* name : {"TEMP.BK", "temp.bk"}) {
+        std::string original = HEADER + record({"Books"});
+        ASSERT_TRUE(open_bytes(original, name));
+        messages.clear();
+        EXPECT_FALSE(save());
+        EXPECT_THAT(messages.numbers(), ElementsAre(54));
+        EXPECT_EQ(read_bytes(file.path), original) << name;
+    }
 }
 
 }  // namespace
