@@ -63,7 +63,9 @@ inline constexpr char RECORD_END = '~';
 inline constexpr std::string_view TEMP_NAME = "TEMP.BK";
 
 inline constexpr std::string_view UNTITLED_NAME = "UNTITLED.BVN";
-static_assert(UNTITLED_NAME == "UNTITLED.BVN");
+// The name New gives its file is string 4; the two must not drift apart.
+static_assert(UNTITLED_NAME == resources::STRING_TABLE.text[resources::STR_UNTITLED_NAME],
+              "the untitled name is string 4 of the string table");
 
 struct RecordIndex {
     std::array<std::int32_t, INDEX_SIZE> entry{};
