@@ -134,9 +134,10 @@ void setup_round(int full) {
     r.cursor = static_cast<std::int16_t>(s.n_stacks / 2);
     if (full) {
         show_library_picture("tarvik.dat", "sort.pcx", 0, 0, 0);
-        // A digit left in the cache from before would not be drawn again and
-        // the picture's own pixels would stand in for it.
+        // A digit or key hint left in the cache from before would not be
+        // drawn again and the picture's own pixels would stand in for it.
         forget_counter_cells();
+        forget_key_hint_cells();
     }
     set_board_geometry();
     clear_line();

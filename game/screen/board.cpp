@@ -275,6 +275,11 @@ void forget_counter_cells() {
         for (int i = 0; i < counter->width; ++i) grid_cache().cells[counter->row][counter->col + i] = 0;
 }
 
+void forget_key_hint_cells() {
+    for (const KeyHint& hint : the_board.hints)
+        for (int i = 0; i < hint.normal.width; ++i) grid_cache().cells[hint.normal.row][hint.normal.col + i] = 0;
+}
+
 void draw_stacks_done() { draw_counter(the_board.stacks_done_counter, static_cast<unsigned>(round_state.stacks_done)); }
 void draw_score() { draw_counter(the_board.score_counter, round_state.score); }
 void draw_bonus() { draw_counter(the_board.bonus_counter, static_cast<unsigned>(round_state.completion_bonus)); }

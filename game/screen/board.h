@@ -106,6 +106,8 @@ void draw_stacks_and_cursor();
 // After a picture has covered the board: the counters' cells count as
 // unknown, so their next draw shows every digit whatever the picture holds.
 void forget_counter_cells();
+// The same for the key hints, which show_key_hint(ALL_KEY_HINTS) then draws.
+void forget_key_hint_cells();
 void draw_stacks_done();
 void draw_score();
 void draw_bonus();

@@ -244,6 +244,9 @@ void draw_menu() {
     menu_state.highlight = MENU_DRAW_HIGHLIGHTED;
     menu_state.running = 1;
     show_library_picture("tarvik.dat", "menu.pcx", 0, 0, 0);
+    // The counters as the round or the score screen left them in the cache
+    // would not all be drawn again over the picture.
+    forget_counter_cells();
     round_state.score = 0;
     draw_score();
     draw_level();

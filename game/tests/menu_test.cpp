@@ -145,6 +145,24 @@ TEST_F(Menu, ScoresShowsTheTableAndComesBackWithPlayHighlighted) {
     EXPECT_EQ(shown(OPTION_PLAY), (std::vector<std::uint16_t>{213, 214, 215, 216}));
 }
 
+TEST_F(Menu, CountersShowEveryDigitOverTheMenuPicture) {
+    // A round left a score of 31 and a bonus of 50 in the cache; the menu
+    // picture then covers the cells (here: colour 0) and the preview shows
+    // 1 point a move and a bonus of 50.
+    round_state.score = 31;
+    draw_score();
+    round_state.completion_bonus = 50;
+    draw_bonus();
+    host.display.clear_page(0);
+    draw_menu();
+    auto colour_at = [&](int col) { return host.display.pixel(0, col * 26 + 13, 2 * 20 + 10); };
+    for (int col = 11; col < 15; ++col) EXPECT_EQ(colour_at(col), TILE_DIGIT_BLANK % 15 + 1) << "score cell " << col;
+    EXPECT_EQ(colour_at(15), (TILE_DIGIT_0 + 1) % 15 + 1) << "the 1 of the score";
+    EXPECT_EQ(colour_at(17), TILE_DIGIT_BLANK % 15 + 1);
+    EXPECT_EQ(colour_at(18), (TILE_DIGIT_0 + 5) % 15 + 1);
+    EXPECT_EQ(colour_at(19), TILE_DIGIT_0 % 15 + 1) << "the 0 of the bonus";
+}
+
 TEST_F(Menu, TwentySecondsWithoutAKeyShowTheTitleAndStartTheComputersRound) {
     for (bool key_in_title : {false, true}) {
         const std::uint32_t start = now();

@@ -324,6 +324,18 @@ TEST_F(BoardLayout, CountersShowEveryDigitOverTheNewBoardPicture) {
     EXPECT_EQ(colour_at(15), TILE_DIGIT_0 % 15 + 1) << "score 0";
 }
 
+TEST_F(BoardLayout, KeyHintsShowOverTheNewBoardPicture) {
+    // The round before left every hint normal in the cache; the next
+    // round's board picture then covered the cells (here: colour 0).
+    start_round();
+    host.display.clear_page(0);
+    start_round();
+    const std::vector<std::tuple<int, int, int>> hints = {
+        {12, 15, 139}, {16, 15, 140}, {14, 16, 145}, {14, 14, 143}, {11, 12, 141}, {5, 12, 105}, {6, 12, 106}};
+    for (const auto& [col, row, tile] : hints)
+        EXPECT_EQ(host.display.pixel(0, col * 26 + 13, row * 20 + 10), tile % 15 + 1) << "hint " << tile;
+}
+
 TEST_F(BoardLayout, KeyHintsLightForTwoTicks) {
     start_round();
     EXPECT_EQ(cached(12, 15), 139);
