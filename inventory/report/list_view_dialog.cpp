@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "report/report_host.h"
 #include "resources/resources.h"
@@ -128,6 +131,20 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     scroll_->setValue(0);
     connect(scroll_, &QScrollBar::valueChanged, this, &ListViewDialog::set_offset);
 
+    // Every selected record counts, also those past the list box's capacity.
+    std::vector<TotalledField> amounts;
+    for (const ListColumn& column : geometry_.columns) {
+        const bool listed_before = std::any_of(amounts.begin(), amounts.end(),
+                                               [&](const TotalledField& a) { return a.field == column.field; });
+        if (column.amount && !listed_before)
+            amounts.push_back({column.field, fields_[static_cast<std::size_t>(column.field)].label});
+    }
+    totals_ = total_selection(selected, amounts,
+                              [this](int k) -> const std::vector<std::string>& { return reader_.read(k); });
+    totals_label_ = new QLabel(latin1(totals_line(totals_)), this);
+    totals_label_->setObjectName(QStringLiteral("totals"));
+    totals_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     print_ = buttons->addButton(tr("&Print..."), QDialogButtonBox::ActionRole);
     QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
@@ -145,6 +162,8 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     layout->addWidget(band_);
     layout->addWidget(list_, 1);
     layout->addWidget(scroll_);
+    layout->addSpacing(4);
+    layout->addWidget(totals_label_);
     layout->addSpacing(8);
     layout->addWidget(buttons);
     // Wide enough for the titles band the list box always had, and as wide

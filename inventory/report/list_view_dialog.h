@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "report/core/list_row.h"
+#include "select/selection_totals.h"
 #include "report/printing.h"
 
+class QLabel;
 class QListView;
 class QScrollBar;
 class QPushButton;
@@ -40,6 +42,9 @@ public:
     QListView* list() const { return list_; }
     QScrollBar* scroll_bar() const { return scroll_; }
     QPushButton* print_button() const { return print_; }
+    // The count and the totals of the listed amount fields, under the rows.
+    QLabel* totals_label() const { return totals_label_; }
+    const SelectionTotals& totals() const { return totals_; }
     int offset() const { return offset_; }
     int row_count() const;
     int selected_row() const;  // -1 when no row is selected
@@ -72,6 +77,8 @@ private:
     QListView* list_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     QPushButton* print_ = nullptr;
+    SelectionTotals totals_;
+    QLabel* totals_label_ = nullptr;
     TitleBand* band_ = nullptr;
     ListRowModel* model_ = nullptr;
 };

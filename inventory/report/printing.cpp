@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWidget>
 
@@ -222,12 +223,14 @@ bool print_record(ReportHost& host)
 
 // ---- Print List ----------------------------------------------------------------
 
-bool print_list(ReportHost& host)
+namespace {
+
+enum class TooWide { ask, go_on };
+
+// The list's pages on `printer`; with TooWide::ask a list wider than the
+// paper asks first (message 46). False when nothing was printed.
+bool paint_list(ReportHost& host, QPrinter& printer, TooWide too_wide)
 {
-    PrintSettings& settings = host.print_settings();
-    if (!settings.ask(PrintDialogKind::print, host.owner()))
-        return false;
-    QPrinter& printer = settings.printer();
     const FormDefinition& definition = host.definition();
     const InventoryFile& file = host.file();
 
@@ -241,7 +244,7 @@ bool print_list(ReportHost& host)
     int page_width = printer.width();
     ListPages pages = list_pages(printer.resolution(), page_width, printer.height(),
                                  metrics.lineSpacing(), geometry.row_width, file.selected_count);
-    if (pages.too_wide && !ask_yes(host, MSG_LIST_TOO_WIDE))
+    if (pages.too_wide && too_wide == TooWide::ask && !ask_yes(host, MSG_LIST_TOO_WIDE))
         return false;
 
     CopiesKept copies(printer);
@@ -275,6 +278,48 @@ bool print_list(ReportHost& host)
     }
     painter.end();
     reader.report_failure();
+    return true;
+}
+
+// Whether the list is wider than the paper of `printer`.
+bool list_too_wide(ReportHost& host, QPrinter& printer)
+{
+    const FormDefinition& definition = host.definition();
+    ColumnWidths widths = read_column_widths(resources::string_text(resources::STR_COLUMN_WIDTHS));
+    QFont font = printer_font(definition.font, printer.resolution());
+    QFontMetrics metrics(font, &printer);
+    std::vector<ListField> fields = list_fields(definition);
+    RowGeometry geometry =
+        row_geometry(definition.layout.entry, fields, widths, metrics.averageCharWidth());
+    return list_pages(printer.resolution(), printer.width(), printer.height(), metrics.lineSpacing(),
+                      geometry.row_width, host.file().selected_count)
+        .too_wide;
+}
+
+}  // namespace
+
+bool print_list(ReportHost& host)
+{
+    PrintSettings& settings = host.print_settings();
+    if (!settings.ask(PrintDialogKind::print, host.owner()))
+        return false;
+    return paint_list(host, settings.printer(), TooWide::ask);
+}
+
+bool preview_list(ReportHost& host, const std::function<void(QPrintPreviewDialog&)>& run)
+{
+    QPrinter& printer = host.print_settings().printer();
+    if (list_too_wide(host, printer) && !ask_yes(host, MSG_LIST_TOO_WIDE))
+        return false;
+    QPrintPreviewDialog preview(&printer, host.owner());
+    preview.setWindowTitle(QObject::tr("Print Preview"));
+    // The preview draws, and its Print button prints, through the same pages.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&host](QPrinter* target) { paint_list(host, *target, TooWide::go_on); });
+    if (run)
+        run(preview);
+    else
+        preview.exec();
     return true;
 }
 

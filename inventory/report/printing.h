@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 
 class QPainter;
 class QPaintDevice;
+
+class QPrintPreviewDialog;
 
 namespace belvane::report {
 
@@ -94,6 +97,12 @@ bool print_record(ReportHost& host);
 
 // The selection as a paged table of the list layout's fields.
 bool print_list(ReportHost& host);
+
+// The list's pages as they will print, on the printer of the print
+// settings, in Qt's print preview, whose Print button prints them. A list
+// wider than the paper asks first (message 46); false when the user stops
+// there. `run` shows the dialog (exec() when empty); tests pass their own.
+bool preview_list(ReportHost& host, const std::function<void(QPrintPreviewDialog&)>& run = {});
 
 // Message numbers of printing.
 inline constexpr int MSG_RECORD_TOO_WIDE = 43;

@@ -44,6 +44,15 @@ void print_list_command(ReportHost& host)
     host.restore_focus();
 }
 
+void print_preview_command(ReportHost& host)
+{
+    if (!host.check_and_write())
+        return;
+    if (edit_list_layout(host))
+        preview_list(host);
+    host.restore_focus();
+}
+
 void printer_setup_command(ReportHost& host)
 {
     host.print_settings().ask(PrintDialogKind::setup, host.owner());

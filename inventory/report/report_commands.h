@@ -10,6 +10,7 @@ class ReportHost;
 
 inline constexpr int CMD_PRINT_RECORD = 4005;
 inline constexpr int CMD_PRINT_LIST = 4006;
+inline constexpr int CMD_PRINT_PREVIEW = 4007;
 inline constexpr int CMD_VIEW_LIST = 4044;
 inline constexpr int CMD_PRINTER_SETUP = 4046;
 inline constexpr int CMD_FONT = 40012;
@@ -20,6 +21,9 @@ inline constexpr int CMD_ABOUT = 40013;
 void view_list_command(ReportHost& host);
 // 4006: the same, printing the list instead of showing it.
 void print_list_command(ReportHost& host);
+// 4007: the same, showing the printed pages in the print preview first,
+// from which they can be printed.
+void print_preview_command(ReportHost& host);
 // 4046: the printer setup dialog, nothing printed.
 void printer_setup_command(ReportHost& host);
 // 4005: check and write the record, read it back from the file, print it.

@@ -50,7 +50,7 @@ TEST_F(WindowTest, MenuBarHoldsTheMenuResource) {
     EXPECT_EQ(items(w(), MENU_FILE),
               (std::vector<std::string>{"&New...", "&Open...\tAlt+O", "&Close", "&Save\tAlt+S",
                                         "Save &As...", "-", "Pr&inter Setup...", "Print &Record...",
-                                        "&Print List...", "-", "E&xit\tAlt+F4"}));
+                                        "&Print List...", "Print Pre&view...", "-", "E&xit\tAlt+F4"}));
     EXPECT_FALSE(w().action(CMD_CLOSE)->isEnabled());
     EXPECT_TRUE(w().action(CMD_PRINTER_SETUP)->isEnabled());
     std::vector<std::string> bar;
@@ -485,11 +485,11 @@ TEST_F(WindowTest, RecordsMenuNamesTheFocusedField) {
     EXPECT_EQ(records[records.size() - 2], "Select A&ll Records\tAlt+L");
     records = items(w(), MENU_RECORDS);  // opening it again gives the same
     EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space");
-    EXPECT_EQ(records.size(), 10u);
+    EXPECT_EQ(records.size(), 11u);
 
     focus_field(CATEGORY);
     records = items(w(), MENU_RECORDS);
-    EXPECT_EQ(records.size(), 12u);
+    EXPECT_EQ(records.size(), 13u);
     EXPECT_EQ(records.back(), "Sor&t by Category...\tAlt+T");
 }
 

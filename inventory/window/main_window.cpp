@@ -91,6 +91,7 @@ constexpr MenuItem MENU_105[] = {
     {MENU_FILE, "Pr&inter Setup...", CMD_PRINTER_SETUP, false},
     {MENU_FILE, "Print &Record...", CMD_PRINT_RECORD, true},
     {MENU_FILE, "&Print List...", CMD_PRINT_LIST, true},
+    {MENU_FILE, "Print Pre&view...", CMD_PRINT_PREVIEW, true},
     {MENU_FILE, nullptr, 0, false},
     {MENU_FILE, "E&xit\tAlt+F4", CMD_EXIT, false},
     {MENU_EDIT, "&Undo\tCtrl+Z", CMD_UNDO, false},
@@ -104,6 +105,7 @@ constexpr MenuItem MENU_105[] = {
     {MENU_RECORDS, nullptr, 0, false},
     {MENU_RECORDS, "&Add Record\tAlt+A", CMD_ADD_RECORD, false},
     {MENU_RECORDS, "&Delete Record\tAlt+D", CMD_DELETE_RECORD, false},
+    {MENU_RECORDS, "D&uplicate Record", CMD_DUPLICATE_RECORD, false},
     {MENU_RECORDS, nullptr, 0, false},
     {MENU_RECORDS, "&View List of Records...\tAlt+V", CMD_VIEW_LIST, false},
     {MENU_RECORDS, nullptr, 0, false},
@@ -483,7 +485,7 @@ void MainWindow::prepare_popup(int position) {
     QMenu* menu = popups_[static_cast<std::size_t>(position)];
     const InventoryFile& f = session_->file;
     if (position == MENU_FILE) {
-        for (int id : {CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_PRINT_RECORD, CMD_PRINT_LIST})
+        for (int id : {CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_PRINT_RECORD, CMD_PRINT_LIST, CMD_PRINT_PREVIEW})
             actions_[id]->setEnabled(form_exists());
     } else if (position == MENU_EDIT) {
         QList<QAction*> items = menu->actions();
@@ -586,6 +588,7 @@ void MainWindow::run_command(int id) {
         break;
     case CMD_ADD_RECORD: belvane::add_record(s); break;
     case CMD_DELETE_RECORD: delete_record(s); break;
+    case CMD_DUPLICATE_RECORD: duplicate_record(s); break;
     case CMD_ADD_CHOICE: choice_command(true); break;
     case CMD_DELETE_CHOICE: choice_command(false); break;
     case CMD_UNDO:

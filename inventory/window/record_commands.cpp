@@ -36,7 +36,12 @@ bool view_next_record(FileSession& s) {
     return show_current_record(s);
 }
 
-bool add_record(FileSession& s) {
+namespace {
+
+// Add Record and Duplicate Record: a new record, not yet written, takes the
+// place of the one shown, which now follows it; it shows `values` (taken
+// after the record shown was written).
+bool insert_new_record(FileSession& s, bool copy) {
     InventoryFile& f = s.file;
     if (f.total_count > 0 && !s.window.check_record()) return false;
     if (f.total_count >= MAX_RECORDS) {
@@ -44,10 +49,10 @@ bool add_record(FileSession& s) {
         return false;
     }
     if (!write_record(s)) return false;
-    // The new record takes the place of the one shown, which now follows it.
     for (int i = INDEX_SIZE - 1; i > f.current; --i) f.index[i] = f.index[i - 1];
     f.index[f.current] = NEW_RECORD;
-    blank_values(s.definition, s.values);
+    if (copy) s.window.read_form(s.values);
+    else blank_values(s.definition, s.values);
     s.window.show_record(s.values);
     ++f.selected_count;
     ++f.total_count;
@@ -57,6 +62,15 @@ bool add_record(FileSession& s) {
     s.window.redraw_pad();
     s.window.focus_first_field();
     return true;
+}
+
+}  // namespace
+
+bool add_record(FileSession& s) { return insert_new_record(s, false); }
+
+bool duplicate_record(FileSession& s) {
+    if (s.file.total_count <= 0) return false;
+    return insert_new_record(s, true);
 }
 
 bool delete_record(FileSession& s) {

@@ -23,5 +23,9 @@ bool view_previous_record(FileSession& session);   // command 4020
 bool view_next_record(FileSession& session);       // command 4021
 bool add_record(FileSession& session);             // command 4022
 bool delete_record(FileSession& session);          // command 4023
+// Adds a copy of the record shown (as the form holds it) the way Add Record
+// adds an empty one: before the record shown, new and not yet written, so
+// it passes the record check before it is written.
+bool duplicate_record(FileSession& session);       // command 4026
 
 }  // namespace belvane

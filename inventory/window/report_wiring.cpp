@@ -96,6 +96,7 @@ report::PrintSettings& install_report_commands(MainWindow& window)
     auto host = std::make_shared<MainWindowReportHost>(window);
     window.set_command_handler(CMD_VIEW_LIST, [host] { report::view_list_command(*host); });
     window.set_command_handler(CMD_PRINT_LIST, [host] { report::print_list_command(*host); });
+    window.set_command_handler(CMD_PRINT_PREVIEW, [host] { report::print_preview_command(*host); });
     window.set_command_handler(CMD_PRINTER_SETUP, [host] { report::printer_setup_command(*host); });
     window.set_command_handler(CMD_PRINT_RECORD, [host] { report::print_record_command(*host); });
     window.set_command_handler(CMD_FONT, [host] { report::font_command(*host); });
