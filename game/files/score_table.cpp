@@ -1,6 +1,11 @@
 #include "files/score_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,26 +25,45 @@ bool same_group(const ScoreRecord& r, const GameSettings& s) {
     return r.settings.n_objects == s.n_objects && r.settings.n_stacks == s.n_stacks;
 }
 
-// Writes the records at their positions, appending those at -1. Appended
-// records go after the last whole record, so a torn record at the end of
-// the file cannot shift them out of step.
+// Writes one record at `at` in a single write of its 36 bytes. A write that
+// does not go through whole (a full disk) is taken back, the bytes that
+// were there put back or the file cut where the record began, so the file
+// never keeps a torn record. False when the record did not go in.
+bool write_record(int fd, const ScoreRecord& r, off_t at, off_t length) {
+    ScoreRecord old{};
+    const bool replacing = at + RECORD_SIZE <= length && ::pread(fd, &old, sizeof old, at) == RECORD_SIZE;
+    ssize_t done = 0;
+    do {
+        done = ::pwrite(fd, &r, sizeof r, at);
+    } while (done < 0 && errno == EINTR);
+    if (done == RECORD_SIZE) return true;
+    if (done > 0) {
+        if (replacing) {
+            if (::pwrite(fd, &old, sizeof old, at) != RECORD_SIZE) return false;
+        } else if (::ftruncate(fd, at) != 0) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Writes the records at their positions, appending those at -1, and stops
+// at the first that does not go in; nothing is reported. Appended records
+// go after the last whole record, so a torn record at the end of the file
+// cannot shift them out of step.
 void write_scores(const std::string& path, int n) {
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f) f = std::fopen(path.c_str(), "w+b");
-    if (!f) return;
-    long end = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) end = std::max(0L, std::ftell(f)) / RECORD_SIZE * RECORD_SIZE;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0) return;
+    struct stat st {};
+    const off_t length = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    off_t end = length / RECORD_SIZE * RECORD_SIZE;
     for (int i = 0; i < n; ++i) {
         const ScoreRecord& r = score_table.slots[i];
-        long at = r.position;
-        if (at < 0) {
-            at = end;
-            end += RECORD_SIZE;
-        }
-        if (std::fseek(f, at, SEEK_SET) != 0) break;
-        if (std::fwrite(&r, sizeof r, 1, f) != 1) break;
+        const bool append = r.position < 0;
+        if (!write_record(fd, r, append ? end : r.position, length)) break;
+        if (append) end += RECORD_SIZE;
     }
-    std::fclose(f);
+    ::close(fd);
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// Reliability of the game's files: a result the disk cannot take whole
+// leaves no piece of a record in "result.srt", and whatever is in the files
+// the game reads (cut short, emptied, overwritten with garbage) the whole
+// program still plays a round, records it and ends with exit code 0.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flow_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ScoreRecord score_record(std::uint32_t score, const char* name) {
+    ScoreRecord r;
+    r.score = score;
+    r.stacks = 1;
+    r.settings = GameSettings{};
+    r.year = 1993;
+    r.month = 2;
+    r.day = 3;
+    std::strncpy(r.name, name, SCORE_NAME_LENGTH);
+    return r;
+}
+
+std::string bytes_of(const std::vector<ScoreRecord>& records) {
+    std::string out;
+    for (const ScoreRecord& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
+    return out;
+}
+
+// The results of a file, without the new-entry flag and the position,
+// which the game rewrites when it enters a result.
+std::vector<std::string> results_of(const std::string& bytes) {
+    constexpr std::size_t FROM = offsetof(ScoreRecord, settings);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + sizeof(ScoreRecord) <= bytes.size(); at += sizeof(ScoreRecord))
+        out.push_back(bytes.substr(at + FROM, sizeof(ScoreRecord) - FROM));
+    return out;
+}
+
+// Lets files of this process grow only `room` bytes past `from`, for the
+// lifetime of the object; writes beyond fail instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    FileSizeLimit(std::size_t from, std::size_t room) {
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit tight = old_;
+        tight.rlim_cur = from + room;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+class ScoreFileOnAFullDisk : public FlowTest {
+protected:
+    void enter(std::uint16_t score, const std::string& name) {
+        round_state.stacks_done = 2;
+        round_state.score = score;
+        type_text(name + "\r");
+        record_result();
+    }
+};
+
+TEST_F(ScoreFileOnAFullDisk, AResultThatDoesNotFitWholeLeavesNoPieceAndTheNextOneGoesIn) {
+    write(SCORE_FILE, bytes_of({score_record(300, "Ada"), score_record(200, "Bo"), score_record(100, "Cy")}));
+    const std::string before = read(SCORE_FILE);
+    {
+        // Room for half a record: the appended result is cut short.
+        FileSizeLimit limit(before.size(), sizeof(ScoreRecord) / 2);
+        enter(250, "Dee");
+    }
+    const std::string after = read(SCORE_FILE);
+    ASSERT_EQ(after.size(), before.size()) << "a piece of the new record stayed in the file";
+    EXPECT_EQ(results_of(after), results_of(before));
+    EXPECT_EQ(error_beeps(), 0);
+
+    enter(260, "Eve");
+    const std::string last = read(SCORE_FILE);
+    ASSERT_EQ(last.size(), before.size() + sizeof(ScoreRecord));
+    ScoreRecord added;
+    std::memcpy(&added, last.data() + before.size(), sizeof added);
+    EXPECT_STREQ(added.name, "Eve");
+    EXPECT_EQ(+added.score, 260u);
+    EXPECT_EQ(+added.new_entry, 1);
+}
+
+TEST_F(ScoreFileOnAFullDisk, NoRoomAtAllChangesNothing) {
+    write(SCORE_FILE, bytes_of({score_record(300, "Ada")}));
+    const std::string before = read(SCORE_FILE);
+    {
+        FileSizeLimit limit(before.size(), 0);
+        enter(250, "Dee");
+    }
+    EXPECT_EQ(results_of(read(SCORE_FILE)), results_of(before));
+}
+
+// ---- The whole program over damaged files ----------------------------------
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+enum class Damage { emptied, cut_in_half, garbage };
+
+struct DamagedFile {
+    const char* file;     // "vorn/..." for the files in the VORN folder
+    Damage damage;
+    // The built-in values stand in: the menu looks the same and the round
+    // runs as with intact files, to the name typed into the score screen.
+    bool built_in_values;
+};
+
+std::string damaged(const std::string& good, Damage damage) {
+    switch (damage) {
+    case Damage::emptied: return {};
+    case Damage::cut_in_half: return good.substr(0, good.size() / 2);
+    case Damage::garbage: {
+        // High bytes and no digits: nothing in it reads as a number.
+        std::string out(good.size() ? good.size() : 200, '\0');
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(0x80 + (i * 37 + 11) % 0x7F);
+        return out;
+    }
+    }
+    return good;
+}
+
+void PrintTo(const DamagedFile& c, std::ostream* out) { *out << c.file; }
+
+std::string name_of(Damage d) {
+    return d == Damage::emptied ? "Emptied" : d == Damage::cut_in_half ? "CutInHalf" : "Garbage";
+}
+
+// Play, the computer plays, the player takes over and lets the line fill;
+// the score screen comes at tick 4320 with the built-in values, where a
+// name is typed; then Esc in the menu.
+std::string round_script() {
+    std::string s = "date 1994-03-15 10:00:00\nat 290 shot menu.png\nat 300 key 32\nat 310 key 104\n";
+    for (int t = 3000; t <= 3150; t += 3) s += "at " + std::to_string(t) + " key 120\n";
+    int t = 4380;
+    for (const char c : std::string("Anna\r")) s += "at " + std::to_string(t += 5) + " key " + std::to_string(c) + "\n";
+    return s + "at 4600 key 27\nat 4700 key 27\n";
+}
+
+const std::string GOOD_PARAM = "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
+                               "4   ; N objects\r\n3   ; N stacks\r\n";
+const std::string GOOD_SYSTEM = "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
+                                "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n";
+
+class DamagedFiles : public ::testing::TestWithParam<DamagedFile> {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tarvik-damaged-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "vorn");
+        for (const char* asset : {"tarvik.dat", "particle.bin"})
+            fs::copy_file(fs::path(TARVIK_ASSETS) / asset, dir / asset);
+        put("vorn/param.srt", GOOD_PARAM);
+        put("system.srt", GOOD_SYSTEM);
+        put("vorn/result.srt", bytes_of({score_record(30, "Ada"), score_record(20, "Bo")}));
+        put("script.txt", round_script());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string read(const std::string& name) const { return read_file(dir / name); }
+
+    struct Run {
+        int exit_code;
+        std::string output;
+    };
+    Run run() const {
+        const std::string command = "cd '" + dir.string() + "' && VORN='" + (dir / "vorn").string() + "' '" +
+                                    TARVIK_PROGRAM + "' --headless --script script.txt > output.txt 2>&1";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("output.txt")};
+    }
+};
+
+TEST_P(DamagedFiles, TheGamePlaysARoundRecordsItAndEndsWithExitCode0) {
+    const DamagedFile& c = GetParam();
+    const Run intact = run();
+    ASSERT_EQ(intact.exit_code, 0) << intact.output;
+    const std::string built_in_menu = read("menu.png");
+    fs::remove(dir / "menu.png");
+    put("vorn/result.srt", bytes_of({score_record(30, "Ada"), score_record(20, "Bo")}));
+
+    put(c.file, damaged(read(c.file), c.damage));
+    const Run r = run();
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+    // Whatever was recorded went in as whole records.
+    const std::string scores = read("vorn/result.srt");
+    ASSERT_EQ(scores.size() % sizeof(ScoreRecord), 0u) << scores.size();
+    ASSERT_GE(scores.size(), sizeof(ScoreRecord));
+    // Without some of its pictures the game looks, and so plays, otherwise.
+    if (!c.built_in_values) return;
+    EXPECT_EQ(read("menu.png"), built_in_menu) << "the built-in values were not used";
+    ScoreRecord last;
+    std::memcpy(&last, scores.data() + scores.size() - sizeof last, sizeof last);
+    EXPECT_STREQ(last.name, "Anna");
+    EXPECT_EQ(+last.new_entry, 1);
+}
+
+const DamagedFile DAMAGED_FILES[] = {
+    {"vorn/result.srt", Damage::emptied, true},   {"vorn/result.srt", Damage::cut_in_half, true},
+    {"vorn/result.srt", Damage::garbage, true},   {"vorn/param.srt", Damage::emptied, true},
+    {"vorn/param.srt", Damage::cut_in_half, true}, {"vorn/param.srt", Damage::garbage, true},
+    {"system.srt", Damage::emptied, true},        {"system.srt", Damage::cut_in_half, true},
+    {"system.srt", Damage::garbage, true},        {"particle.bin", Damage::emptied, false},
+    {"particle.bin", Damage::cut_in_half, false}, {"particle.bin", Damage::garbage, false},
+    {"tarvik.dat", Damage::emptied, false},       {"tarvik.dat", Damage::cut_in_half, false},
+    {"tarvik.dat", Damage::garbage, false},
+};
+
+std::string case_name(const ::testing::TestParamInfo<DamagedFile>& info) {
+    std::string name = fs::path(info.param.file).stem().string();
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name + name_of(info.param.damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFiles, ::testing::ValuesIn(DAMAGED_FILES), case_name);
+
+}  // namespace
