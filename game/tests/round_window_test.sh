@@ -58,7 +58,8 @@ done
 kill -0 "$pid" 2>/dev/null || fail "the game ended by itself: $(cat "$work/out.txt")"
 
 xdotool key Escape
-for _ in $(seq 1 50); do
+# A sanitizer build on a loaded machine can take a while to wind down.
+for _ in $(seq 1 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
