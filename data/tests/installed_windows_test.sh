@@ -114,6 +114,41 @@ main=$(wait_window '^Belvane - HOME.BVN$') || fail "the named file was not opene
 sleep 1
 import -window root -crop 610x460+0+0 "$out/belvane-installed.png"
 [ "$(colours "$out/belvane-installed.png")" -gt 8 ] || fail "belvane's window is blank"
+
+# The list view with the count and value totals under the rows.
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key alt+v
+layout=$(wait_window '^List Layout$') || fail "View List showed no List Layout dialog"
+xdotool windowfocus --sync "$layout"
+sleep 0.3
+xdotool key Return
+view=$(wait_window '^List View of Selected Records$') || fail "no List View"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$view")"
+import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$out/belvane-installed-list.png"
+xdotool windowfocus --sync "$view"
+xdotool key Escape
+sleep 0.5
+
+# The print preview of the list, from the File menu.
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key v
+layout=$(wait_window '^List Layout$') || fail "Print Preview showed no List Layout dialog"
+xdotool windowfocus --sync "$layout"
+sleep 0.3
+xdotool key Return
+preview=$(wait_window '^Print Preview$') || fail "no print preview"
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$preview")"
+import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$out/belvane-installed-preview.png"
+xdotool windowfocus --sync "$preview"
+xdotool key Escape
+sleep 0.5
+
 xdotool windowfocus --sync "$main"
 sleep 0.3
 xdotool key alt+f
