@@ -141,25 +141,6 @@ TEST_F(SettingsFile, MissingOrMalformedSystemSrtKeepsTheBuiltInTables) {
 
 // The score table.
 
-ScoreRecord record(std::uint32_t score, int objects = 4, int stacks = 3, const char* name = "X") {
-    ScoreRecord r;
-    r.score = score;
-    r.settings.n_objects = static_cast<std::int16_t>(objects);
-    r.settings.n_stacks = static_cast<std::int16_t>(stacks);
-    r.stacks = 1;
-    r.year = 1993;
-    r.month = 2;
-    r.day = 3;
-    std::strncpy(r.name, name, SCORE_NAME_LENGTH);
-    return r;
-}
-
-std::string bytes_of(const std::vector<ScoreRecord>& records) {
-    std::string out;
-    for (const ScoreRecord& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return out;
-}
-
 class ScoreFile : public FlowTest {
 protected:
     void SetUp() override {

@@ -6,16 +6,39 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "files/score_table.h"
 #include "files/settings_file.h"
 #include "round_fixture.h"
 #include "screen/menu.h"
 #include "screen/sparkles.h"
+
+// A result of the score table as a test puts it into "result.srt".
+inline ScoreRecord record(std::uint32_t score, int objects = 4, int stacks = 3, const char* name = "X") {
+    ScoreRecord r;
+    r.score = score;
+    r.settings.n_objects = static_cast<std::int16_t>(objects);
+    r.settings.n_stacks = static_cast<std::int16_t>(stacks);
+    r.stacks = 1;
+    r.year = 1993;
+    r.month = 2;
+    r.day = 3;
+    std::strncpy(r.name, name, SCORE_NAME_LENGTH);
+    return r;
+}
+
+// The bytes of a score file holding `records`.
+inline std::string bytes_of(const std::vector<ScoreRecord>& records) {
+    std::string out;
+    for (const ScoreRecord& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
+    return out;
+}
 
 class FlowTest : public RoundTest {
 protected:

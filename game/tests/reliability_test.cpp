@@ -19,24 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ScoreRecord score_record(std::uint32_t score, const char* name) {
-    ScoreRecord r;
-    r.score = score;
-    r.stacks = 1;
-    r.settings = GameSettings{};
-    r.year = 1993;
-    r.month = 2;
-    r.day = 3;
-    std::strncpy(r.name, name, SCORE_NAME_LENGTH);
-    return r;
-}
-
-std::string bytes_of(const std::vector<ScoreRecord>& records) {
-    std::string out;
-    for (const ScoreRecord& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return out;
-}
-
 // The results of a file, without the new-entry flag and the position,
 // which the game rewrites when it enters a result.
 std::vector<std::string> results_of(const std::string& bytes) {
@@ -81,7 +63,7 @@ protected:
 };
 
 TEST_F(ScoreFileOnAFullDisk, AResultThatDoesNotFitWholeLeavesNoPieceAndTheNextOneGoesIn) {
-    write(SCORE_FILE, bytes_of({score_record(300, "Ada"), score_record(200, "Bo"), score_record(100, "Cy")}));
+    write(SCORE_FILE, bytes_of({record(300, 4, 3, "Ada"), record(200, 4, 3, "Bo"), record(100, 4, 3, "Cy")}));
     const std::string before = read(SCORE_FILE);
     {
         // Room for half a record: the appended result is cut short.
@@ -104,7 +86,7 @@ TEST_F(ScoreFileOnAFullDisk, AResultThatDoesNotFitWholeLeavesNoPieceAndTheNextOn
 }
 
 TEST_F(ScoreFileOnAFullDisk, NoRoomAtAllChangesNothing) {
-    write(SCORE_FILE, bytes_of({score_record(300, "Ada")}));
+    write(SCORE_FILE, bytes_of({record(300, 4, 3, "Ada")}));
     const std::string before = read(SCORE_FILE);
     {
         FileSizeLimit limit(before.size(), 0);
@@ -178,7 +160,7 @@ protected:
             fs::copy_file(fs::path(TARVIK_ASSETS) / asset, dir / asset);
         put("vorn/param.srt", GOOD_PARAM);
         put("system.srt", GOOD_SYSTEM);
-        put("vorn/result.srt", bytes_of({score_record(30, "Ada"), score_record(20, "Bo")}));
+        put("vorn/result.srt", bytes_of({record(30, 4, 3, "Ada"), record(20, 4, 3, "Bo")}));
         put("script.txt", round_script());
     }
     void TearDown() override {
@@ -208,7 +190,7 @@ TEST_P(DamagedFiles, TheGamePlaysARoundRecordsItAndEndsWithExitCode0) {
     ASSERT_EQ(intact.exit_code, 0) << intact.output;
     const std::string built_in_menu = read("menu.png");
     fs::remove(dir / "menu.png");
-    put("vorn/result.srt", bytes_of({score_record(30, "Ada"), score_record(20, "Bo")}));
+    put("vorn/result.srt", bytes_of({record(30, 4, 3, "Ada"), record(20, 4, 3, "Bo")}));
 
     put(c.file, damaged(read(c.file), c.damage));
     const Run r = run();
