@@ -49,10 +49,8 @@ bool add_and_save(Commands& rig, const ChosenFile& home) {
 // The records of the file as a fresh Open sees them; empty with a failure
 // when it does not open.
 std::vector<std::string> items_on_disk(const std::string& path) {
-    PosixFileSystem posix;
-    ScriptedMessages messages;
-    HeapMemory memory;
-    Services services{posix, messages, memory};
+    Commands reader;
+    Services& services = reader.services;
     InventoryFile file;
     file.path = path;
     FormDefinition definition;
@@ -67,7 +65,7 @@ std::vector<std::string> items_on_disk(const std::string& path) {
         EXPECT_TRUE(read_record(services, file, file.index[k], definition, values));
         items.emplace_back(values.field(ITEM_FIELD));
     }
-    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(reader.messages.shown().empty());
     return items;
 }
 
