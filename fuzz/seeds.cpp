@@ -106,7 +106,7 @@ void inventory_seeds(const fs::path& work) {
         file.selected_count = file.total_count = static_cast<std::int16_t>(k + 1);
     }
     seed("fuzz_inventory_file", "appended.bvn", read_file(path));
-    seed("fuzz_inventory_csv", "export.csv", table);
+    seed("fuzz_inventory_csv", "written.csv", table);
 
     const std::string temp = temp_path_beside(path);
     check(compact_to_temp(services, file, d, RecordValues{}, temp) && replace_with_temp(services, temp, path),
