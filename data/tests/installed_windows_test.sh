@@ -3,7 +3,8 @@
 # xvfb-run): the build is installed into a temporary prefix; tarvik starts
 # through its desktop launcher from a directory without its files, draws its
 # screens and ends with Esc; belvane opens the inventory named on its command
-# line. Screenshots land in OUTPUT_DIR.
+# line, shows its list view and print preview, and opens the inventory a
+# second start hands it. Screenshots land in OUTPUT_DIR.
 #
 # Usage: installed_windows_test.sh BUILD_DIR OUTPUT_DIR
 set -eu
@@ -147,6 +148,20 @@ eval "$(xdotool getwindowgeometry --shell "$preview")"
 import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$out/belvane-installed-preview.png"
 xdotool windowfocus --sync "$preview"
 xdotool key Escape
+sleep 0.5
+
+# A second start with another inventory hands it to the running program,
+# which opens it after asking to close the one open.
+"$prefix/bin/belvane-tool" new "$work/docs/OTHER.BVN" > /dev/null
+second_status=0
+(cd "$work/docs" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
+    "$prefix/bin/belvane" OTHER.BVN > "$work/second.log" 2>&1) || second_status=$?
+[ "$second_status" -eq 0 ] || fail "the second belvane ended with $second_status"
+question=$(wait_window '^Belvane$') || fail "the running belvane did not ask to close HOME.BVN"
+xdotool windowfocus --sync "$question"
+sleep 0.3
+xdotool key Return
+main=$(wait_window '^Belvane - OTHER.BVN$') || fail "the running belvane did not open OTHER.BVN"
 sleep 0.5
 
 xdotool windowfocus --sync "$main"

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "window/launch.h"
+#include "window/single_instance.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {
@@ -131,6 +132,36 @@ TEST(BelvaneHelp, TheHelpDocumentIsFoundBesideTheProgram) {
     const QFileInfo help(help_document_path());
     EXPECT_EQ(help.fileName(), QStringLiteral("belvane-help.html"));
     EXPECT_TRUE(help.isFile()) << help.filePath().toStdString();
+}
+
+}  // namespace
+}  // namespace belvane::window::test
+
+namespace belvane::window::test {
+namespace {
+
+TEST(SingleInstanceFiles, ASecondStartHandsItsFileToTheFirst) {
+    application();
+    const QString key = QStringLiteral("belvane-desktop-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(key);
+    ASSERT_TRUE(first.claim());
+    int activations = 0;
+    QStringList files;
+    QObject::connect(&first, &SingleInstance::activation_requested, [&] { ++activations; });
+    QObject::connect(&first, &SingleInstance::open_requested, [&](const QString& f) { files << f; });
+
+    const QString named = QStringLiteral("/home/ann/Möbel und Geräte/HAUS.BVN");
+    {
+        SingleInstance second(key);
+        EXPECT_FALSE(second.claim(named));
+    }
+    {
+        SingleInstance third(key);  // without a file: only to the front
+        EXPECT_FALSE(third.claim());
+    }
+    for (int waited = 0; activations < 2 && waited < 5000; waited += 10) QTest::qWait(10);
+    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(files, QStringList{named});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -37,8 +38,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Belvane"));
     QApplication::setWindowIcon(belvane::window::application_icon());
 
+    // A file named here is opened by the program already running, if one is;
+    // that one has a current directory of its own.
+    const QString file = line.file.isEmpty() ? QString() : QFileInfo(line.file).absoluteFilePath();
     belvane::window::SingleInstance instance;
-    if (!instance.claim()) return 0;
+    if (!instance.claim(file)) return 0;
 
     belvane::PosixFileSystem files;
     belvane::HeapMemory memory;
@@ -56,6 +60,13 @@ int main(int argc, char** argv) {
     belvane::window::install_select_commands(window);
     QObject::connect(&instance, &belvane::window::SingleInstance::activation_requested, &window,
                      [&window] { belvane::window::bring_to_front(&window); });
+    // A dialog or question that is open keeps the user's attention: the file
+    // is then not opened under it.
+    QObject::connect(&instance, &belvane::window::SingleInstance::open_requested, &window,
+                     [&window, &dialogs](const QString& path) {
+                         if (!QApplication::activeModalWidget())
+                             belvane::window::open_named_file(window, dialogs, path);
+                     });
 
     // Logging out with unsaved changes runs the close sequence and keeps
     // the desktop from ending the session under the open question.
@@ -70,7 +81,7 @@ int main(int argc, char** argv) {
     window.show();
     window.move(0, 0);
     if (!line.file.isEmpty())
-        QTimer::singleShot(0, &window, [&window, &dialogs, file = line.file] {
+        QTimer::singleShot(0, &window, [&window, &dialogs, file] {
             belvane::window::open_named_file(window, dialogs, file);
         });
     return app.exec();

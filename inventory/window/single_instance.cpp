@@ -9,12 +9,18 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 namespace belvane::window {
 
 namespace {
 
 constexpr int CONNECT_TIMEOUT_MS = 1000;
 const QByteArray ACTIVATE = "activate\n";
+// Followed by the file's absolute path, UTF-8, and a line end.
+const QByteArray OPEN = "open ";
+// Far more than a path can be: a peer that sends more is not listened to.
+constexpr qsizetype MAX_REQUEST = 64 * 1024;
 
 }  // namespace
 
@@ -31,12 +37,13 @@ QString SingleInstance::default_key() {
     return name;
 }
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim(const QString& file) {
     {
         QLocalSocket socket;
         socket.connectToServer(key_);
         if (socket.waitForConnected(CONNECT_TIMEOUT_MS)) {
             socket.write(ACTIVATE);
+            if (!file.isEmpty()) socket.write(OPEN + file.toUtf8() + '\n');
             socket.waitForBytesWritten(CONNECT_TIMEOUT_MS);
             socket.disconnectFromServer();
             return false;
@@ -51,9 +58,24 @@ bool SingleInstance::claim() {
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (peer->readAll().startsWith(ACTIVATE.trimmed())) emit activation_requested();
-                peer->disconnectFromServer();
+            // The request is complete when the sender hangs up.
+            auto request = std::make_shared<QByteArray>();
+            connect(peer, &QLocalSocket::readyRead, this, [peer, request] {
+                request->append(peer->readAll());
+                if (request->size() > MAX_REQUEST) {
+                    request->clear();
+                    peer->abort();
+                }
+            });
+            connect(peer, &QLocalSocket::disconnected, this, [this, peer, request] {
+                request->append(peer->readAll());
+                if (!request->startsWith(ACTIVATE)) return;
+                emit activation_requested();
+                const QByteArray rest = request->mid(ACTIVATE.size());
+                if (rest.startsWith(OPEN) && rest.endsWith('\n')) {
+                    const QString file = QString::fromUtf8(rest.mid(OPEN.size()).chopped(1));
+                    if (!file.isEmpty() && !file.contains(QLatin1Char('\n'))) emit open_requested(file);
+                }
             });
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }
