@@ -56,6 +56,32 @@ wait_exit() {  # pid; fails after 10 s, else returns the exit status
     return $status
 }
 
+# A list command from the main window ($main): keys, OK in the List Layout
+# dialog, then a screenshot (file) of the dialog that follows (title), closed
+# with Esc.
+list_command() {
+    shot=$1
+    title=$2
+    shift 2
+    xdotool windowfocus --sync "$main"
+    sleep 0.3
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.5
+    done
+    layout=$(wait_window '^List Layout$') || fail "$*: no List Layout dialog"
+    xdotool windowfocus --sync "$layout"
+    sleep 0.3
+    xdotool key Return
+    dialog=$(wait_window "$title") || fail "$*: no $title"
+    sleep 1.5
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$shot"
+    xdotool windowfocus --sync "$dialog"
+    xdotool key Escape
+    sleep 0.5
+}
+
 # Colours in a screenshot, to tell a drawn window from a blank one.
 colours() { convert "$1" -format '%k' info:; }
 
@@ -117,38 +143,10 @@ import -window root -crop 610x460+0+0 "$out/belvane-installed.png"
 [ "$(colours "$out/belvane-installed.png")" -gt 8 ] || fail "belvane's window is blank"
 
 # The list view with the count and value totals under the rows.
-xdotool windowfocus --sync "$main"
-sleep 0.3
-xdotool key alt+v
-layout=$(wait_window '^List Layout$') || fail "View List showed no List Layout dialog"
-xdotool windowfocus --sync "$layout"
-sleep 0.3
-xdotool key Return
-view=$(wait_window '^List View of Selected Records$') || fail "no List View"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$view")"
-import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$out/belvane-installed-list.png"
-xdotool windowfocus --sync "$view"
-xdotool key Escape
-sleep 0.5
+list_command "$out/belvane-installed-list.png" '^List View of Selected Records$' alt+v
 
 # The print preview of the list, from the File menu.
-xdotool windowfocus --sync "$main"
-sleep 0.3
-xdotool key alt+f
-sleep 0.5
-xdotool key v
-layout=$(wait_window '^List Layout$') || fail "Print Preview showed no List Layout dialog"
-xdotool windowfocus --sync "$layout"
-sleep 0.3
-xdotool key Return
-preview=$(wait_window '^Print Preview$') || fail "no print preview"
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$preview")"
-import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" "$out/belvane-installed-preview.png"
-xdotool windowfocus --sync "$preview"
-xdotool key Escape
-sleep 0.5
+list_command "$out/belvane-installed-preview.png" '^Print Preview$' alt+f v
 
 # A second start with another inventory hands it to the running program,
 # which opens it after asking to close the one open.

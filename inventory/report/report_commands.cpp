@@ -24,33 +24,38 @@ bool edit_list_layout(ReportHost& host)
     return true;
 }
 
-void view_list_command(ReportHost& host)
+namespace {
+
+// The list commands: check and write the record, the List Layout dialog,
+// then on OK `then`; the focus goes back to the field.
+template <typename Then>
+void after_list_layout(ReportHost& host, Then then)
 {
     if (!host.check_and_write())
         return;
-    if (edit_list_layout(host)) {
+    if (edit_list_layout(host))
+        then();
+    host.restore_focus();
+}
+
+}  // namespace
+
+void view_list_command(ReportHost& host)
+{
+    after_list_layout(host, [&host] {
         ListViewDialog view(host);
         view.exec();
-    }
-    host.restore_focus();
+    });
 }
 
 void print_list_command(ReportHost& host)
 {
-    if (!host.check_and_write())
-        return;
-    if (edit_list_layout(host))
-        print_list(host);
-    host.restore_focus();
+    after_list_layout(host, [&host] { print_list(host); });
 }
 
 void print_preview_command(ReportHost& host)
 {
-    if (!host.check_and_write())
-        return;
-    if (edit_list_layout(host))
-        preview_list(host);
-    host.restore_focus();
+    after_list_layout(host, [&host] { preview_list(host); });
 }
 
 void printer_setup_command(ReportHost& host)
