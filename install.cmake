@@ -26,8 +26,8 @@ if(TARGET tarvik_game AND EXISTS ${game_source}/core/command_line.cpp)
     set_source_files_properties(${game_source}/core/command_line.cpp TARGET_DIRECTORY tarvik_game
         PROPERTIES COMPILE_DEFINITIONS "TARVIK_VERSION=\"${PROJECT_VERSION}\"")
 endif()
-if(TARGET belvane_window AND EXISTS ${inventory_source}/window/command_line.cpp)
-    set_source_files_properties(${inventory_source}/window/command_line.cpp TARGET_DIRECTORY belvane_window
+if(TARGET belvane_window AND EXISTS ${inventory_source}/window/launch.cpp)
+    set_source_files_properties(${inventory_source}/window/launch.cpp TARGET_DIRECTORY belvane_window
         PROPERTIES COMPILE_DEFINITIONS
         "BELVANE_VERSION=\"${PROJECT_VERSION}\";BELVANE_HELP_DIR_FROM_BIN=\"${belvane_help_from_bin}\";BELVANE_HELP_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/belvane\"")
 endif()
@@ -84,7 +84,7 @@ if(BUILD_TESTS AND TARGET tarvik AND TARGET belvane AND TARGET belvane-tool)
     find_program(APPSTREAMCLI appstreamcli)
     if(DESKTOP_FILE_VALIDATE AND APPSTREAMCLI)
         add_test(NAME desktop_install
-                 COMMAND sh ${desktop_data}/tests/install_test.sh ${CMAKE_BINARY_DIR})
+                 COMMAND sh ${desktop_data}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
         set_tests_properties(desktop_install PROPERTIES
             TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS" LABELS desktop)
         # Both programs from the installed tree in real windows; screenshots

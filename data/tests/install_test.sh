@@ -4,10 +4,11 @@
 # valid, the launcher's VORN rule, and both programs answering from another
 # directory, the game finding its data files in the installed data directory.
 #
-# Usage: install_test.sh BUILD_DIR
+# Usage: install_test.sh BUILD_DIR VERSION
 set -eu
 
 build=$1
+version=$2
 work=$(mktemp -d /tmp/desktop-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
@@ -75,9 +76,9 @@ done
 elsewhere="$work/elsewhere"
 mkdir "$elsewhere"
 cd "$elsewhere"
-"$prefix/bin/tarvik" --version | grep -q '^tarvik [0-9]' || fail "tarvik --version"
+[ "$("$prefix/bin/tarvik" --version)" = "tarvik $version" ] || fail "tarvik --version"
 "$prefix/bin/tarvik" --help | grep -q -- '--square-pixels' || fail "tarvik --help"
-QT_QPA_PLATFORM=offscreen "$prefix/bin/belvane" --version | grep -q '^belvane [0-9]' || fail "belvane --version"
+[ "$(QT_QPA_PLATFORM=offscreen "$prefix/bin/belvane" --version)" = "belvane $version" ] || fail "belvane --version"
 QT_QPA_PLATFORM=offscreen "$prefix/bin/belvane" --help | grep -q 'FILE.BVN' || fail "belvane --help"
 "$prefix/bin/belvane-tool" --help | grep -q '^Usage' || fail "belvane-tool --help"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #ifndef TARVIK_VERSION
-#define TARVIK_VERSION "1.0.0"
+#define TARVIK_VERSION "unknown"
 #endif
 
 namespace {

@@ -11,7 +11,7 @@
 
 // The build sets these from the install layout.
 #ifndef BELVANE_VERSION
-#define BELVANE_VERSION "1.0.0"
+#define BELVANE_VERSION "unknown"
 #endif
 #ifndef BELVANE_HELP_DIR_FROM_BIN
 #define BELVANE_HELP_DIR_FROM_BIN "../share/belvane"
