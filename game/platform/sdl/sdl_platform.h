@@ -1,6 +1,6 @@
 // The SDL2 back end: a resizable window titled "tarvik" showing the visible
 // page at the 4:3 shape 640 x 350 had on a monitor (pixels 1.37 times as tall
-// as wide), sharply scaled; Alt+Enter toggles fullscreen; closing the window
+// as wide), or with square pixels, sharply scaled (SdlWindowOptions); Alt+Enter toggles fullscreen; closing the window
 // delivers Esc. A frame is presented only when the page shown, its pixels or
 // the palette changed. The key poll sleeps until a key arrives or the tick
 // count may next change. The speaker is an SDL audio square wave; without an
