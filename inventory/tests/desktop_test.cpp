@@ -1,6 +1,7 @@
 // belvane as installed desktop software: its command line, a data file named
 // there opened as Open opens a chosen one (the same checks and messages),
 // and the help document found beside the program.
+#include <QDialog>
 #include <QFileInfo>
 
 #include "window/launch.h"
@@ -162,6 +163,27 @@ TEST(SingleInstanceFiles, ASecondStartHandsItsFileToTheFirst) {
     for (int waited = 0; activations < 2 && waited < 5000; waited += 10) QTest::qWait(10);
     EXPECT_EQ(activations, 2);
     EXPECT_EQ(files, QStringList{named});
+}
+
+}  // namespace
+}  // namespace belvane::window::test
+
+namespace belvane::window::test {
+namespace {
+
+TEST_F(NamedFileTest, AHandedOverFileWaitsForTheOpenDialogToClose) {
+    make_inventory("LATER.BVN", 1);
+    QDialog busy(&w());
+    busy.setModal(true);
+    busy.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &busy);
+    open_named_file_when_free(w(), preset_, QString::fromStdString(path("LATER.BVN")));
+    QTest::qWait(400);
+    EXPECT_FALSE(w().form_exists());
+    busy.close();
+    for (int waited = 0; !w().form_exists() && waited < 3000; waited += 20) QTest::qWait(20);
+    EXPECT_EQ(title(), QStringLiteral("Belvane - LATER.BVN"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "window/launch.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -103,6 +105,17 @@ bool open_named_file(MainWindow& window, PresetFileDialogs& dialogs, const QStri
     const bool asked = !dialogs.has_preset();
     dialogs.clear_preset();
     return asked && window.form_exists() && window.session().file.path == info.absoluteFilePath().toStdString();
+}
+
+void open_named_file_when_free(MainWindow& window, PresetFileDialogs& dialogs, const QString& path) {
+    constexpr int RETRY_MS = 250;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(RETRY_MS, &window, [&window, &dialogs, path] {
+            open_named_file_when_free(window, dialogs, path);
+        });
+        return;
+    }
+    open_named_file(window, dialogs, path);
 }
 
 QString help_document_path() {

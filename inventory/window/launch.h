@@ -52,6 +52,10 @@ private:
 // the file is open.
 bool open_named_file(MainWindow& window, PresetFileDialogs& dialogs, const QString& path);
 
+// open_named_file once no dialog or question is open, so a file handed over
+// by another start never opens under one the user is answering.
+void open_named_file_when_free(MainWindow& window, PresetFileDialogs& dialogs, const QString& path);
+
 // The help document: beside the program (the build tree), else in the
 // installed data directory; the first of them when neither holds it.
 QString help_document_path();

@@ -60,12 +60,9 @@ int main(int argc, char** argv) {
     belvane::window::install_select_commands(window);
     QObject::connect(&instance, &belvane::window::SingleInstance::activation_requested, &window,
                      [&window] { belvane::window::bring_to_front(&window); });
-    // A dialog or question that is open keeps the user's attention: the file
-    // is then not opened under it.
     QObject::connect(&instance, &belvane::window::SingleInstance::open_requested, &window,
                      [&window, &dialogs](const QString& path) {
-                         if (!QApplication::activeModalWidget())
-                             belvane::window::open_named_file(window, dialogs, path);
+                         belvane::window::open_named_file_when_free(window, dialogs, path);
                      });
 
     // Logging out with unsaved changes runs the close sequence and keeps
