@@ -56,6 +56,14 @@ wait_exit() {  # pid; fails after 10 s, else returns the exit status
     return $status
 }
 
+# Return in the window titled $1 once it shows; fails with $2 when none does.
+press_return_in() {
+    box=$(wait_window "$1") || fail "$2"
+    xdotool windowfocus --sync "$box"
+    sleep 0.3
+    xdotool key Return
+}
+
 # A list command from the main window ($main): keys, OK in the List Layout
 # dialog, then a screenshot (file) of the dialog that follows (title), closed
 # with Esc.
@@ -69,10 +77,7 @@ list_command() {
         xdotool key "$k"
         sleep 0.5
     done
-    layout=$(wait_window '^List Layout$') || fail "$*: no List Layout dialog"
-    xdotool windowfocus --sync "$layout"
-    sleep 0.3
-    xdotool key Return
+    press_return_in '^List Layout$' "$*: no List Layout dialog"
     dialog=$(wait_window "$title") || fail "$*: no $title"
     sleep 1.5
     eval "$(xdotool getwindowgeometry --shell "$dialog")"
@@ -133,10 +138,7 @@ mkdir "$work/docs"
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" "$prefix/bin/belvane" "$work/docs/HOME.BVN" \
     > "$work/belvane.log" 2>&1 &
 pid=$!
-about=$(wait_window '^About Belvane$') || fail "no About box"
-xdotool windowfocus --sync "$about"
-sleep 0.3
-xdotool key Return
+press_return_in '^About Belvane$' "no About box"
 main=$(wait_window '^Belvane - HOME.BVN$') || fail "the named file was not opened"
 sleep 1
 import -window root -crop 610x460+0+0 "$out/belvane-installed.png"
@@ -155,10 +157,7 @@ second_status=0
 (cd "$work/docs" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
     "$prefix/bin/belvane" OTHER.BVN > "$work/second.log" 2>&1) || second_status=$?
 [ "$second_status" -eq 0 ] || fail "the second belvane ended with $second_status"
-question=$(wait_window '^Belvane$') || fail "the running belvane did not ask to close HOME.BVN"
-xdotool windowfocus --sync "$question"
-sleep 0.3
-xdotool key Return
+press_return_in '^Belvane$' "the running belvane did not ask to close HOME.BVN"
 main=$(wait_window '^Belvane - OTHER.BVN$') || fail "the running belvane did not open OTHER.BVN"
 sleep 0.5
 

@@ -81,26 +81,13 @@ protected:
     // Records with an item name and the three amounts: record k (from 1)
     // costs k * 10.25, is appraised at k * 100 and insured for 50.
     std::string make_priced(const std::string& name, int count) {
-        ScriptedMessages quiet;
-        Services services{posix_, quiet, memory_};
-        const std::string file_path = path(name);
-        EXPECT_TRUE(create_file_at(services, file_path));
-        InventoryFile f;
-        f.path = file_path;
-        FormDefinition d = built_in_definition();
-        for (int k = 1; k <= count; ++k) {
-            RecordValues v;
-            blank_values(d, v);
-            v.set_field(CATEGORY, "Tools");
-            v.set_field(ITEM, "Item " + std::to_string(k));
+        return make_inventory(name, count, [](int k, RecordValues& v) {
             char price[32];
             std::snprintf(price, sizeof price, "%d.%02d", k * 1025 / 100, k * 1025 % 100);
             v.set_field(PURCHASE_PRICE, price);
             v.set_field(APPRAISED, std::to_string(k * 100) + ".00");
             v.set_field(INSURED, "50.00");
-            EXPECT_TRUE(append_record(services, f, 0, d, v));
-        }
-        return file_path;
+        });
     }
 
     void set_layout(std::initializer_list<int> fields) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -122,8 +123,9 @@ protected:
     }
 
     // A data file of `count` records; record k (from 1) has "Item k" as its
-    // item name and "Books" as its category.
-    std::string make_inventory(const std::string& name, int count) {
+    // item name and "Books" as its category, then whatever `fill` sets.
+    std::string make_inventory(const std::string& name, int count,
+                               const std::function<void(int k, RecordValues&)>& fill = {}) {
         ScriptedMessages quiet;
         Services services{posix_, quiet, memory_};
         const std::string file_path = path(name);
@@ -136,6 +138,7 @@ protected:
             blank_values(d, v);
             v.set_field(0, "Books");
             v.set_field(2, "Item " + std::to_string(k));
+            if (fill) fill(k, v);
             EXPECT_TRUE(append_record(services, f, 0, d, v));
         }
         return file_path;
