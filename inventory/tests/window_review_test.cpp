@@ -1,7 +1,6 @@
-// The help document against the context numbers the dialogs open it at.
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
+// Review checks of the main window: the help document against the context
+// numbers the dialogs open it at, and commands run while the caret is still
+// in a date field.
 #include <QFile>
 
 #include "report/list_layout_dialog.h"
@@ -9,22 +8,49 @@
 #include "select/dialogs/selection_dialogs.h"
 #include "select/dialogs/sort_dialog.h"
 #include "window/launch.h"
+#include "window_fixture.h"
 
+namespace belvane::window::test {
 namespace {
 
+constexpr int PURCHASE_DATE = 10;
+
 TEST(HelpDocument, HoldsATopicForEveryDialogContext) {
-    int argc = 1;
-    char name[] = "belvane_window_review_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    QFile help(belvane::window::help_document_path());
+    application();
+    QFile help(help_document_path());
     ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << help.fileName().toStdString();
     const QByteArray document = help.readAll();
     EXPECT_TRUE(document.contains("id=\"contents\""));
-    for (int context : {belvane::dialogs::HELP_SELECT_BY_KEY, belvane::dialogs::HELP_SELECT_BY_RANGE,
-                        belvane::dialogs::HELP_SORT, belvane::report::HELP_LIST_LAYOUT,
-                        belvane::report::HELP_LIST_VIEW})
+    for (int context : {dialogs::HELP_SELECT_BY_KEY, dialogs::HELP_SELECT_BY_RANGE, dialogs::HELP_SORT,
+                        report::HELP_LIST_LAYOUT, report::HELP_LIST_VIEW})
         EXPECT_TRUE(document.contains("id=\"" + QByteArray::number(context) + "\"")) << context;
 }
 
+// An accelerator, a menu item or a button leaves the caret where it is, so
+// the date being typed has not yet been normalised when the command starts.
+TEST_F(WindowTest, ACommandRunWhileTypingADateWritesItNormalised) {
+    make_inventory("three.BVN", 3);
+    open("three.BVN");
+    type(PURCHASE_DATE, "5-3-95");
+    run(CMD_NEXT_RECORD);
+    EXPECT_EQ(counter(COUNTER_NUMBER), "2");
+    std::string bytes = read_bytes(path("three.BVN"));
+    EXPECT_NE(bytes.find("\n05/03/95\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("5-3-95"), std::string::npos);
+
+    focus_field(2);
+    type(PURCHASE_DATE, "3/4/21");
+    messages_.clear();
+    run(CMD_SAVE);
+    // Save asks nothing, and leaves the file saved and unmarked.
+    EXPECT_TRUE(messages_.numbers().empty());
+    EXPECT_EQ(title().toStdString(), "Belvane - three.BVN");
+    EXPECT_FALSE(s().file.file_changed);
+    bytes = read_bytes(path("three.BVN"));
+    EXPECT_NE(bytes.find("\n03/04/21\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("\n3/4/21\n"), std::string::npos);
+    EXPECT_EQ(form()->field_text(PURCHASE_DATE), "03/04/21");
+}
+
 }  // namespace
+}  // namespace belvane::window::test

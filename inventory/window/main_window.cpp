@@ -546,6 +546,15 @@ void MainWindow::run_command(int id) {
     const bool needs_file = id != CMD_NEW && id != CMD_EXIT && id != CMD_HELP && id != CMD_OPEN &&
                             id != CMD_PRINTER_SETUP && id != CMD_ABOUT;
     if (needs_file && !form_exists()) return;
+    // The caret stays in its box through a menu, an accelerator or a button,
+    // so the date or amount being typed is normalised here, as leaving the
+    // box would, before the record is checked or written.
+    const bool editing = id == CMD_UNDO || id == CMD_CUT || id == CMD_COPY ||
+                         id == CMD_PASTE || id == CMD_CLEAR;
+    if (form_ && !editing) {
+        const int typed_in = form_->field_of(form_->focused_field());
+        if (typed_in >= 0) form_->field_focus_out(typed_in);
+    }
     if (auto it = handlers_.find(id); it != handlers_.end()) {
         if (id == CMD_SORT && form_ && form_->focused_field() == form_->description_box()) return;
         it->second();
