@@ -117,7 +117,14 @@ import -window root -crop "$area" "$out/tarvik-installed-menu.png"
 [ "$(colours "$out/tarvik-installed-menu.png")" -gt 4 ] || fail "the menu screen is blank"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 xdotool windowfocus --sync "$game" 2>/dev/null || true
-xdotool key Escape
+# Esc during the start-up pictures only cuts their wait: press it until the
+# menu takes it and the game ends.
+i=0
+while kill -0 "$pid" 2>/dev/null && [ $i -lt 20 ]; do
+    xdotool key Escape
+    sleep 1
+    i=$((i + 1))
+done
 status=0
 wait_exit "$pid" || status=$?
 pid=""
