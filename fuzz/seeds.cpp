@@ -107,6 +107,7 @@ void inventory_seeds(const fs::path& work) {
     }
     seed("fuzz_inventory_file", "appended.bvn", read_file(path));
     seed("fuzz_inventory_csv", "written.csv", table);
+    seed("fuzz_inventory_import", "written.csv", table);
 
     const std::string temp = temp_path_beside(path);
     check(compact_to_temp(services, file, d, RecordValues{}, temp) && replace_with_temp(services, temp, path),
