@@ -2,6 +2,8 @@
 // numbers the dialogs open it at, and commands run while the caret is still
 // in a date field.
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 
 #include "report/list_layout_dialog.h"
 #include "report/list_view_dialog.h"
@@ -50,6 +52,23 @@ TEST_F(WindowTest, ACommandRunWhileTypingADateWritesItNormalised) {
     EXPECT_NE(bytes.find("\n03/04/21\n"), std::string::npos);
     EXPECT_EQ(bytes.find("\n3/4/21\n"), std::string::npos);
     EXPECT_EQ(form()->field_text(PURCHASE_DATE), "03/04/21");
+}
+
+// The counters' frames lie one pixel outside them on all four sides: the
+// number and the count look sunk in, the total looks raised.
+TEST_F(WindowTest, CounterFramesLieOnePixelOutsideEachCounter) {
+    run(CMD_NEW);
+    const QImage client = w().centralWidget()->grab().toImage();
+    const QColor gray(128, 128, 128), black(0, 0, 0);
+    for (int id : {COUNTER_NUMBER, COUNTER_FOUND, COUNTER_TOTAL}) {
+        const QRect r = w().counter(id)->geometry();
+        const bool raised = id == COUNTER_TOTAL;
+        const int mid_x = r.center().x(), mid_y = r.center().y();
+        EXPECT_EQ(client.pixelColor(r.left() - 1, mid_y), raised ? black : gray) << id;
+        EXPECT_EQ(client.pixelColor(mid_x, r.top() - 1), raised ? black : gray) << id;
+        EXPECT_EQ(client.pixelColor(r.right() + 1, mid_y), raised ? gray : black) << id;
+        EXPECT_EQ(client.pixelColor(mid_x, r.bottom() + 1), raised ? gray : black) << id;
+    }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ protected:
         text_at(55, 128, "found");
         text_at(5, 152, "Total Records");
         for (const CounterRow& c : COUNTERS) {
-            QRect r(px(c.x) - 1, px(c.y) - 1, px(COUNTER_WIDTH) + 1, px(COUNTER_HEIGHT) + 1);
+            QRect r(px(c.x) - 1, px(c.y) - 1, px(COUNTER_WIDTH) + 2, px(COUNTER_HEIGHT) + 2);
             bool inverse = c.id == COUNTER_TOTAL;
             p.setPen(inverse ? Qt::black : DARK_GRAY);
             p.drawLine(r.topLeft(), r.topRight());
