@@ -10,6 +10,7 @@
 #include "report/list_layout_dialog.h"
 #include "report/list_view_dialog.h"
 #include "report/print_settings.h"
+#include "report/printing.h"
 #include "report_qt_helpers.h"
 #include "select/selection_totals.h"
 #include "window/record_commands.h"
@@ -206,6 +207,35 @@ TEST_F(FeaturesTest, ThePreviewShowsThePagesThatPrintAndPrintsThem) {
     const std::string again = test_support::run("pdfinfo '" + path("out.pdf") + "' | awk '/^Pages:/ {print $2}'");
     EXPECT_EQ(std::atoi(again.c_str()), printed);
     EXPECT_FALSE(title().endsWith('*'));  // previewing changes nothing
+}
+
+TEST_F(FeaturesTest, AListWiderThanThePaperAsksBeforeThePreview) {
+    make_priced("HOME.BVN", 2);
+    open("HOME.BVN");
+    set_layout({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    to_pdf(settings_->printer());
+    // No: the command ends after the question (the scripted messages show no
+    // window, so the only modal dialog is the List Layout).
+    messages_.answer(Button::no);
+    when_modal([](QWidget* layout) { static_cast<QDialog*>(layout)->accept(); });
+    run(CMD_PRINT_PREVIEW);
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{report::MSG_LIST_TOO_WIDE});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Yes: the preview follows.
+    messages_.clear();
+    messages_.answer(Button::yes);
+    bool shown = false;
+    when_modal([&shown](QWidget* layout) {
+        static_cast<QDialog*>(layout)->accept();
+        when_modal([&shown](QWidget* modal) {
+            shown = qobject_cast<QPrintPreviewDialog*>(modal) != nullptr;
+            static_cast<QDialog*>(modal)->reject();
+        });
+    });
+    run(CMD_PRINT_PREVIEW);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{report::MSG_LIST_TOO_WIDE});
 }
 
 TEST_F(FeaturesTest, CancellingTheLayoutShowsNoPreview) {
