@@ -279,6 +279,7 @@ TEST_P(FaultLoop, EveryFailingCallLeavesOldOrNewAndTheCommandCanBeRepeated) {
         {FileOp::read, Fault::short_read, false}, {FileOp::read, Fault::short_read, true},
         {FileOp::write, Fault::disk_full, false}, {FileOp::write, Fault::disk_full, true},
     };
+    int all_runs = 0;
     for (const Plan& plan : plans) {
         int runs = 0;
         for (int nth = 1; faulty_run(s, clean, plan, nth); ++nth) {
@@ -289,7 +290,9 @@ TEST_P(FaultLoop, EveryFailingCallLeavesOldOrNewAndTheCommandCanBeRepeated) {
         if (plan.op == FileOp::any) {
             EXPECT_GE(runs, clean.calls) << describe(plan, runs);
         }
+        all_runs += runs;
     }
+    RecordProperty("faulty_runs", all_runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, FaultLoop, ::testing::ValuesIn(SCENARIOS),
