@@ -1,5 +1,7 @@
 #include "screen/scores.h"
 
+#include <cstdio>
+
 #include "core/play_loop.h"
 #include "core/settings.h"
 #include "files/score_table.h"
@@ -43,6 +45,11 @@ int next_name_key(int& demo_at) {
 
 int score_row_y(int i) { return SCORE_FIRST_ROW_Y + i * SCORE_ROWS_SPAN / 9; }
 
+void score_date_text(const ScoreRecord& record, char (&text)[16]) {
+    const int year = (static_cast<int>(record.year) - 1900) % 100;
+    std::snprintf(text, sizeof text, "%2d.%2d.%2d", record.month, record.day, year);
+}
+
 void show_scores(int count, int entry) {
     show_library_picture("tarvik.dat", "hs.pcx", 0, 0, 0);
     draw_text(OBJECTS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_objects);
@@ -54,7 +61,9 @@ void show_scores(int count, int entry) {
         const int colour = r.new_entry ? NEW_SCORE_COLOUR : SCORE_COLOUR;
         if (r.new_entry && entry_row < 0) entry_row = i;
         draw_text(SCORE_NAME_X, y, colour, "%-8s", r.name);
-        draw_text(DATE_X, y, colour, "%2d.%2d.%2d", r.month, r.day, r.year - 1900);
+        char date[16];
+        score_date_text(r, date);
+        draw_text(DATE_X, y, colour, "%s", date);
         settextjustify(RIGHT_TEXT, TOP_TEXT);
         draw_text(STACKS_DONE_X, y, colour, "%-2d", r.stacks);
         draw_text(SCORE_X, y, colour, "%7lu", static_cast<unsigned long>(r.score));

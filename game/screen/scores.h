@@ -14,6 +14,11 @@ inline constexpr const char* DEMO_NAME = "PC Demo\r";
 inline constexpr int DEMO_NAME_TICKS = 6;
 
 int score_row_y(int i);
+// The date column of a record, "%2d.%2d.%2d" of month, day and year. The
+// year is shown by its last two digits, so years from 2000 on keep the
+// column's width ("12.20.26", not "12.20.126").
+struct ScoreRecord;
+void score_date_text(const ScoreRecord& record, char (&text)[16]);
 // Draws the first `count` records of score_table; with `entry`, the player
 // names the one marked new, otherwise the screen waits for a key.
 void show_scores(int count, int entry);

@@ -359,3 +359,25 @@ TEST_F(NameEntry, EscEndsTheProgramWithoutWriting) {
 }
 
 }  // namespace
+
+TEST(ScoreDate, ShowsMonthDayAndTheYearsLastTwoDigits) {
+    struct Case {
+        std::uint16_t year;
+        std::uint8_t month, day;
+        const char* text;
+    } const cases[] = {
+        {1992, 3, 15, " 3.15.92"},
+        {1999, 12, 31, "12.31.99"},
+        {2000, 1, 1, " 1. 1. 0"},
+        {2026, 12, 20, "12.20.26"},
+    };
+    for (const Case& c : cases) {
+        ScoreRecord record{};
+        record.year = c.year;
+        record.month = c.month;
+        record.day = c.day;
+        char text[16];
+        score_date_text(record, text);
+        EXPECT_STREQ(text, c.text) << c.year;
+    }
+}
