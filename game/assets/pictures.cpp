@@ -348,7 +348,7 @@ Image scores_picture(const std::vector<Image>& sprites) {
         std::snprintf(buf, sizeof buf, "%d.", i + 1);
         draw_string(img, 108 - text_width(buf, rank), y + 1, buf, rank);
     }
-    draw_centred(img, 320, 320, "A new result in the table: type a name, then Enter.", note_style(LAVENDER));
+    draw_centred(img, 320, 320, "A new result in yellow: type your name, then Enter.", note_style(LAVENDER));
     return img;
 }
 
