@@ -71,5 +71,28 @@ TEST_F(WindowTest, CounterFramesLieOnePixelOutsideEachCounter) {
     }
 }
 
+// Picking from a pick list the choice the box already shows changes
+// nothing, so nothing is marked; picking another one is a change.
+TEST_F(WindowTest, PickingTheChoiceAlreadyShownMarksNothing) {
+    make_inventory("three.BVN", 3);
+    open("three.BVN");
+    QComboBox* category = form()->combo(0);
+    ASSERT_TRUE(category);
+    focus_field(0);
+    const int books = category->findText("Books");
+    ASSERT_GE(books, 0);
+    emit category->activated(books);
+    QApplication::processEvents();
+    EXPECT_FALSE(s().file.record_changed);
+    EXPECT_EQ(title().toStdString(), "Belvane - three.BVN");
+
+    const int other = books == 0 ? 1 : 0;
+    category->setCurrentIndex(other);
+    emit category->activated(other);
+    QApplication::processEvents();
+    EXPECT_TRUE(s().file.record_changed);
+    EXPECT_EQ(title().toStdString(), "Belvane - three.BVN*");
+}
+
 }  // namespace
 }  // namespace belvane::window::test

@@ -381,8 +381,9 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
             for (const QString& choice : setup.choices) insert_sorted(c, choice);
             c->setCurrentIndex(-1);
             c->setEditText(QString());
+            // Picking a choice puts its text in the box; picking the one
+            // already shown changes nothing and is not noticed.
             connect(c, &QComboBox::editTextChanged, this, &RecordForm::notice_change);
-            connect(c, qOverload<int>(&QComboBox::activated), this, &RecordForm::notice_change);
             box = c;
         } else {
             auto* e = new FieldEdit(this, i, content_);
