@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -76,19 +77,39 @@ std::vector<std::string> items_on_disk(const std::string& path) {
         if (!add_and_save(rig, home)) ::_exit(SAVE_FAILED);
 }
 
+// One save in a child, run to its end; false when it did not succeed.
+bool save_once(const ChosenFile& home) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        Commands rig;
+        ::_exit(add_and_save(rig, home) ? 0 : SAVE_FAILED);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWorks) {
     ScratchDirectory dir;
     const ChosenFile home{dir / "HOME.BVN", "HOME.BVN"};
     const std::string temp = dir / std::string(TEMP_NAME);
     put_bytes(home.path, test_support::new_file_bytes());
 
+    // A first save, timed, so that the kills spread over a few saves on a
+    // machine of any speed.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(save_once(home));
+    const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - started).count();
+    RecordProperty("save_us", static_cast<int>(save_us));
+
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // From a kill before the file is open to one in the middle of a later save.
-    std::uniform_int_distribution<int> delay_us(0, 12000);
+    std::uniform_int_distribution<long> delay_us(0, std::max<long>(1000, 2 * save_us));
 
-    int records = 0, temp_left = 0;
+    int records = 1, temp_left = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         if (kill % 5 == 4) put_bytes(temp, "half a copy from an earlier crash");
         const pid_t child = ::fork();
@@ -110,19 +131,11 @@ TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWo
     }
     RecordProperty("records_saved", records);
     RecordProperty("kills_leaving_temp", temp_left);
-    EXPECT_GT(records, 0) << "no save ever completed";
+    EXPECT_GT(records, 1) << "no save completed between the kills";
 
     // A last save over a leftover TEMP.BK, run to its end.
     put_bytes(temp, "half a copy from an earlier crash");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Commands rig;
-        ::_exit(add_and_save(rig, home) ? 0 : SAVE_FAILED);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ASSERT_TRUE(save_once(home));
     const std::vector<std::string> items = items_on_disk(home.path);
     ASSERT_EQ(static_cast<int>(items.size()), records + 1);
     EXPECT_EQ(items.back(), item_text(records + 1));
