@@ -94,5 +94,19 @@ TEST_F(WindowTest, PickingTheChoiceAlreadyShownMarksNothing) {
     EXPECT_EQ(title().toStdString(), "Belvane - three.BVN*");
 }
 
+// Edit > Delete clears the selection only, in a field as in the description.
+TEST_F(WindowTest, DeleteCommandClearsOnlyTheSelection) {
+    run(CMD_NEW);
+    type(2, "abc");
+    auto* edit = qobject_cast<QLineEdit*>(form()->focus_box(2));
+    ASSERT_TRUE(edit);
+    edit->setCursorPosition(1);
+    run(CMD_CLEAR);
+    EXPECT_EQ(form()->field_text(2), "abc");
+    edit->setSelection(1, 1);
+    run(CMD_CLEAR);
+    EXPECT_EQ(form()->field_text(2), "ac");
+}
+
 }  // namespace
 }  // namespace belvane::window::test

@@ -620,7 +620,10 @@ void MainWindow::edit_command(int id) {
         case CMD_CUT: e->cut(); break;
         case CMD_COPY: e->copy(); break;
         case CMD_PASTE: e->paste(); break;
-        default: e->del(); break;
+        default:
+            // Clear takes the selection away, and nothing when there is none.
+            if (e->hasSelectedText()) e->del();
+            break;
         }
     } else if (auto* d = qobject_cast<QPlainTextEdit*>(target)) {
         switch (id) {
