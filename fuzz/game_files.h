@@ -7,20 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzz_scratch.h"
+
 inline const std::string& fuzz_settings_directory() {
-    // Never destroyed, so that the clean-up at exit can still name it.
-    static const std::string* dir = [] {
-        char pattern[] = "/tmp/tarvik-fuzz-files-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        ::setenv("VORN", pattern, 1);
-        return new std::string(pattern);
+    static const std::string& dir = [] () -> const std::string& {
+        const std::string& made = fuzz_scratch_directory("tarvik-fuzz-files");
+        ::setenv("VORN", made.c_str(), 1);
+        return made;
     }();
-    static const bool cleaned_at_exit = std::atexit([] { std::filesystem::remove_all(*dir); }) == 0;
-    (void)cleaned_at_exit;
-    return *dir;
+    return dir;
 }
 
 // Writes the bytes as `name` in the VORN folder and returns its path.

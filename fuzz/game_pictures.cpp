@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "game_fuzz_host.h"
 #include "screen/image_library.h"
 
 namespace {
 
-std::string scratch_path() { return "/tmp/tarvik-fuzz-picture-" + std::to_string(getpid()) + ".dat"; }
+std::string scratch_path() { return fuzz_scratch_directory("tarvik-fuzz-pictures") + "/picture.dat"; }
 
 void put(std::FILE* f, const std::uint8_t* data, std::size_t size) {
     if (size) std::fwrite(data, 1, size, f);

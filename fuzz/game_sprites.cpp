@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_scratch.h"
 #include "game_fuzz_host.h"
 #include "screen/sprite_sheet.h"
 #include "screen/tile_grid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_host();
-    static const std::string path = "/tmp/tarvik-fuzz-sprites-" + std::to_string(getpid()) + ".bin";
+    static const std::string path = fuzz_scratch_directory("tarvik-fuzz-sprites") + "/sprites.bin";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_scratch.h"
 #include "store/data_file.h"
 #include "window/core/form_definition.h"
 
@@ -19,14 +20,7 @@ public:
     Button show(int, BoxStyle, std::string_view, std::string_view) override { return Button::cancel; }
 };
 
-const std::string& scratch() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-inventory-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return dir;
-}
+const std::string& scratch() { return fuzz_scratch_directory("fuzz-inventory"); }
 
 bool open_inventory(Services& services, InventoryFile& file, FormDefinition& definition) {
     return load_form_definition(services, file, definition) && build_index(services, file);

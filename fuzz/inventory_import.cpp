@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_scratch.h"
 #include "store/data_file.h"
 #include "tool/commands.h"
 #include "tool/csv.h"
@@ -28,14 +29,7 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-const std::string& scratch() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-import-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return dir;
-}
+const std::string& scratch() { return fuzz_scratch_directory("fuzz-import"); }
 
 void put(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_scratch.h"
 #include "select/selection.h"
 #include "select/sorting.h"
 #include "store/data_file.h"
@@ -23,14 +24,7 @@ public:
     Button show(int, BoxStyle, std::string_view, std::string_view) override { return Button::yes; }
 };
 
-const std::string& scratch() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-select-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return dir;
-}
+const std::string& scratch() { return fuzz_scratch_directory("fuzz-select"); }
 
 // The first bytes pick the field kinds and the operands; the rest is the file,
 // whose records start after each "~".
