@@ -23,9 +23,11 @@ find_program(XDOTOOL xdotool)
 find_program(IMPORT_TOOL import)
 if(TARGET belvane AND TARGET belvane-tool AND XVFB_RUN AND XDOTOOL AND IMPORT_TOOL)
     add_test(NAME belvane_window_xvfb
-        COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+        COMMAND ${XVFB_RUN} -a -n 180 -s "-screen 0 1280x1024x24"
                 sh ${CMAKE_CURRENT_LIST_DIR}/window_xvfb_test.sh
                 $<TARGET_FILE:belvane> $<TARGET_FILE:belvane-tool>
                 ${CMAKE_CURRENT_BINARY_DIR}/window-screens)
-    set_tests_properties(belvane_window_xvfb PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS")
+    # One virtual X server at a time: xvfb-run -a can race for a display number.
+    set_tests_properties(belvane_window_xvfb PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                         RESOURCE_LOCK xvfb)
 endif()
