@@ -39,8 +39,8 @@ run: build
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_TESTS=ON $(CMAKE_COMMON)
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && $(SAN_ENV) ctest --output-on-failure --timeout 600 -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz-smoke
+	cd $(TEST_DIR) && $(SAN_ENV) ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=ON $(CMAKE_COMMON)
