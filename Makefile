@@ -2,8 +2,8 @@
 #   make run    installs what is missing, builds in release mode, starts the program
 #   make test   installs what is missing, builds with ASan + UBSan, runs every test
 # make bench builds in release mode and runs the benchmarks; make fuzz runs the
-# fuzz targets (FUZZ_SECONDS each) and fails on any finding; make test ends
-# with the same run for FUZZ_SMOKE_SECONDS each.
+# fuzz targets (FUZZ_SECONDS each) and fails on any finding; make test runs
+# them for FUZZ_SMOKE_SECONDS each before the tests.
 
 APP          ?= tarvik
 ARGS         ?=
