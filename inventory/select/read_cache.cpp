@@ -114,5 +114,8 @@ IoStatus ReadCache::remove(const std::string& path) { return inner_.remove(path)
 IoStatus ReadCache::current_directory(std::string& path) {
     return inner_.current_directory(path);
 }
+IoStatus ReadCache::real_path(const std::string& path, std::string& real) {
+    return inner_.real_path(path, real);
+}
 
 }  // namespace belvane

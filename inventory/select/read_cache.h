@@ -40,6 +40,7 @@ public:
     IoStatus rename(const std::string& from, const std::string& to) override;
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
+    IoStatus real_path(const std::string& path, std::string& real) override;
 
 private:
     struct Block {

@@ -306,6 +306,13 @@ bool append_record(Services& services, InventoryFile& file, int entry,
     return true;
 }
 
+bool resolve_save_target(Services& services, const InventoryFile& file, const std::string& target,
+                         std::string& real) {
+    if (services.files.real_path(target, real) != IoStatus::ok)
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
+    return true;
+}
+
 std::string temp_path_beside(std::string_view target) {
     std::string directory = directory_of(target);
     if (directory.back() != '/') directory += '/';
@@ -315,11 +322,16 @@ std::string temp_path_beside(std::string_view target) {
 bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
                      const RecordValues& shown, const std::string& temp_path) {
     // Creating the copy empties whatever bears its name: never the data file
-    // itself (compared without case, as some file systems name files).
-    std::string temp_name = file_name_of(temp_path), data_name = file_name_of(file.path);
+    // itself, whatever links lead to either (names compared without case, as
+    // some file systems name files).
+    std::string temp_real, data_real;
+    if (services.files.real_path(temp_path, temp_real) != IoStatus::ok ||
+        services.files.real_path(file.path, data_real) != IoStatus::ok)
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
+    std::string temp_name = file_name_of(temp_real), data_name = file_name_of(data_real);
     fold_case(temp_name);
     fold_case(data_name);
-    if (temp_name == data_name && directory_of(temp_path) == directory_of(file.path))
+    if (temp_name == data_name && directory_of(temp_real) == directory_of(data_real))
         return fail_with(services, MSG_COPY_TO_TEMP, file.path);
     if (file.record_changed && !append_record(services, file, file.current, definition, shown))
         return fail_with(services, MSG_COPY_TO_TEMP, file.path);

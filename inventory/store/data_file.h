@@ -167,8 +167,15 @@ bool append_record(Services& services, InventoryFile& file, int entry,
 // bytes removed from field values, check boxes as "Yes"/"No".
 std::string record_bytes(const FormDefinition& definition, const RecordValues& values);
 
+// The file a save of `target` replaces: the one at the end of its links (for
+// a new name, that name in the real directory), so that a link stays a link
+// and the file it names gets the new copy. Message 54 about the open file
+// when the target cannot be resolved.
+bool resolve_save_target(Services& services, const InventoryFile& file, const std::string& target,
+                         std::string& real);
+
 // Where a save of `target` writes its compact copy: TEMP.BK beside it, so the
-// rename never crosses file systems.
+// rename never crosses file systems. `target` is a resolved one.
 std::string temp_path_beside(std::string_view target);
 
 // Writes the compact copy of the open file to `temp_path`: the header from

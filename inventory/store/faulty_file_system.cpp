@@ -134,4 +134,10 @@ IoStatus FaultyFileSystem::current_directory(std::string& path) {
     return inner_.current_directory(path);
 }
 
+IoStatus FaultyFileSystem::real_path(const std::string& path, std::string& real) {
+    Fault fault;
+    if (count_call(FileOp::real_path, fault)) return status_of(fault);
+    return inner_.real_path(path, real);
+}
+
 }  // namespace belvane

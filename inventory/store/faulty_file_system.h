@@ -15,7 +15,8 @@
 
 namespace belvane {
 
-enum class FileOp { open, close, read, write, seek, truncate, sync, size, rename, remove, current_directory, any };
+enum class FileOp { open, close, read, write, seek, truncate, sync, size, rename, remove, current_directory,
+                    real_path, any };
 inline constexpr std::size_t FILE_OP_COUNT = static_cast<std::size_t>(FileOp::any);
 
 enum class Fault { error, short_read, disk_full };
@@ -50,6 +51,7 @@ public:
     IoStatus rename(const std::string& from, const std::string& to) override;
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
+    IoStatus real_path(const std::string& path, std::string& real) override;
 
 private:
     struct Rule {

@@ -96,6 +96,19 @@ bool reload(FileSession& s) {
     return true;
 }
 
+// Writes the compact copy of the open file, with the form's record and pick
+// lists, over `target`. A target that is a link keeps its link: the copy
+// replaces the file it names.
+bool write_compact_copy(FileSession& s, const std::string& target) {
+    s.window.read_form(s.values);
+    s.window.read_pick_lists(s.definition);
+    std::string real;
+    if (!resolve_save_target(s.services, s.file, target, real)) return false;
+    const std::string temp = temp_path_beside(real);
+    return compact_to_temp(s.services, s.file, s.definition, s.values, temp) &&
+           replace_with_temp(s.services, temp, real);
+}
+
 }  // namespace
 
 std::string program_name() { return string_entry(resources::STR_PROGRAM_NAME); }
@@ -267,11 +280,7 @@ bool save_file(FileSession& s) {
     if (is_untitled(s.file.title)) return save_file_as(s);
 
     WaitCursor wait(s.window);
-    s.window.read_form(s.values);
-    s.window.read_pick_lists(s.definition);
-    const std::string temp = temp_path_beside(s.file.path);
-    if (!compact_to_temp(s.services, s.file, s.definition, s.values, temp)) return false;
-    if (!replace_with_temp(s.services, temp, s.file.path)) return false;
+    if (!write_compact_copy(s, s.file.path)) return false;
     mark_changed(s, false);
     close_form(s);
     if (!reload(s)) return false;
@@ -298,11 +307,7 @@ bool save_file_as(FileSession& s) {
     }
 
     WaitCursor wait(s.window);
-    s.window.read_form(s.values);
-    s.window.read_pick_lists(s.definition);
-    const std::string temp = temp_path_beside(chosen->path);
-    if (!compact_to_temp(s.services, s.file, s.definition, s.values, temp)) return false;
-    if (!replace_with_temp(s.services, temp, chosen->path)) return false;
+    if (!write_compact_copy(s, chosen->path)) return false;
     mark_changed(s, false);
     // Saved over itself, the file now is the compact copy: cutting it back
     // to the old saved length would destroy it.

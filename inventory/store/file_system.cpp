@@ -135,6 +135,23 @@ IoStatus PosixFileSystem::current_directory(std::string& path) {
     return IoStatus::ok;
 }
 
+IoStatus PosixFileSystem::real_path(const std::string& path, std::string& real) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) != nullptr) {
+        real = buffer;
+        return IoStatus::ok;
+    }
+    if (errno != ENOENT) return status_of_errno();
+    // A new name: its directory must exist and be resolved.
+    const std::string name = file_name_of(path);
+    if (name.empty() || name == "." || name == "..") return IoStatus::not_found;
+    if (::realpath(directory_of(path).c_str(), buffer) == nullptr) return status_of_errno();
+    real = buffer;
+    if (real.back() != '/') real += '/';
+    real += name;
+    return IoStatus::ok;
+}
+
 File::~File() {
     if (is_open()) files_.close(handle_);
 }

@@ -48,6 +48,10 @@ public:
     virtual IoStatus rename(const std::string& from, const std::string& to) = 0;
     virtual IoStatus remove(const std::string& path) = 0;
     virtual IoStatus current_directory(std::string& path) = 0;
+    // The path with every link and "." or ".." resolved, so that a write
+    // through it reaches the file the user means. A name that does not exist
+    // yet is resolved through its directory and kept as it is.
+    virtual IoStatus real_path(const std::string& path, std::string& real) = 0;
 };
 
 // The real files, over POSIX.
@@ -66,6 +70,7 @@ public:
     IoStatus rename(const std::string& from, const std::string& to) override;
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
+    IoStatus real_path(const std::string& path, std::string& real) override;
 };
 
 // An open file that closes itself when it goes out of scope, so that no

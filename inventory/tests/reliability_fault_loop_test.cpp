@@ -171,7 +171,8 @@ struct Plan {
 
 std::string describe(const Plan& p, int nth) {
     static const char* const OPS[] = {"open", "close", "read", "write", "seek", "truncate", "sync",
-                                      "size", "rename", "remove", "current_directory", "any call"};
+                                      "size", "rename", "remove", "current_directory", "real_path",
+                                      "any call"};
     static const char* const FAULTS[] = {"error", "short read", "disk full"};
     static_assert(std::size(OPS) == FILE_OP_COUNT + 1, "a name for every kind of call and for any");
     static_assert(std::size(FAULTS) == static_cast<std::size_t>(Fault::disk_full) + 1, "a name for every fault");

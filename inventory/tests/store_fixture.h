@@ -91,10 +91,13 @@ protected:
         return v;
     }
 
+    // The steps of Save on disk, through any link to the file it names.
     bool save() {
-        std::string temp = temp_path_beside(file.path);
+        std::string target;
+        if (!resolve_save_target(services, file, file.path, target)) return false;
+        std::string temp = temp_path_beside(target);
         return compact_to_temp(services, file, definition, shown, temp) &&
-               replace_with_temp(services, temp, file.path);
+               replace_with_temp(services, temp, target);
     }
 
     std::string dir;

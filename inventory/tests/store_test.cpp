@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -394,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"record_read", FileOp::read, 26, Fault::error, {54}},
                       FailureCase{"write", FileOp::write, 1, Fault::disk_full, {54}},
                       FailureCase{"sync", FileOp::sync, 1, Fault::error, {54}},
-                      FailureCase{"close", FileOp::close, 1, Fault::error, {54}}),
+                      FailureCase{"close", FileOp::close, 1, Fault::error, {54}},
+                      FailureCase{"resolve", FileOp::real_path, 1, Fault::error, {54}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, AFailedFirstAppendStopsTheSaveWith53Then54) {
@@ -576,6 +579,82 @@ TEST_F(Store, SavingADataFileNamedLikeTheCompactCopyLeavesItWhole) {
         EXPECT_THAT(messages.numbers(), ElementsAre(54));
         EXPECT_EQ(read_bytes(file.path), original) << name;
     }
+}
+
+// A data file kept as a link to a file elsewhere (another disk, say): the
+// save replaces the file the link names, and the link stays a link.
+TEST_F(Store, SavingThroughALinkUpdatesTheFileItNamesAndKeepsTheLink) {
+    ASSERT_EQ(::mkdir(path_of("disk").c_str(), 0700), 0);
+    write_bytes(path_of("disk/HOME.BVN"), HEADER + record({"Books"}));
+    ASSERT_EQ(::symlink("disk/HOME.BVN", path_of("LINK.BVN").c_str()), 0);  // relative
+    ASSERT_EQ(::symlink(path_of("LINK.BVN").c_str(), path_of("HOME.BVN").c_str()), 0);  // a chain
+    file = InventoryFile{};
+    file.path = path_of("HOME.BVN");
+    ASSERT_TRUE(load_form_definition(services, file, definition) && build_index(services, file));
+    file.record_changed = true;
+    shown = values({"Books", "Den"});
+    ASSERT_TRUE(save());
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(path_of("LINK.BVN").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_bytes(path_of("disk/HOME.BVN")), SAVED_HEADER + record({"Books", "Den"}));
+    EXPECT_FALSE(file_exists(path_of("TEMP.BK")));
+    EXPECT_FALSE(file_exists(path_of("disk/TEMP.BK")));
+}
+
+TEST_F(Store, ASaveTargetIsResolvedThroughLinksAndItsDirectory) {
+    ASSERT_EQ(::mkdir(path_of("disk").c_str(), 0700), 0);
+    write_bytes(path_of("disk/HOME.BVN"), HEADER);
+    ASSERT_EQ(::symlink("disk/HOME.BVN", path_of("LINK.BVN").c_str()), 0);
+    ASSERT_EQ(::symlink("disk", path_of("shelf").c_str()), 0);
+    char real_dir[PATH_MAX];
+    ASSERT_NE(::realpath(dir.c_str(), real_dir), nullptr);
+    const std::string real = real_dir;
+    struct Case {
+        std::string target, expected;
+    };
+    for (const Case& c : {Case{path_of("LINK.BVN"), real + "/disk/HOME.BVN"},
+                          Case{path_of("shelf/../disk/HOME.BVN"), real + "/disk/HOME.BVN"},
+                          Case{path_of("shelf/NEW.BVN"), real + "/disk/NEW.BVN"},
+                          Case{path_of("NEW.BVN"), real + "/NEW.BVN"}}) {
+        std::string resolved;
+        EXPECT_TRUE(resolve_save_target(services, file, c.target, resolved)) << c.target;
+        EXPECT_EQ(resolved, c.expected) << c.target;
+    }
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+    // A directory that is not there cannot take the copy.
+    file.path = path_of("HOME.BVN");
+    std::string resolved;
+    EXPECT_FALSE(resolve_save_target(services, file, path_of("gone/NEW.BVN"), resolved));
+    EXPECT_THAT(messages.numbers(), ElementsAre(54));
+    EXPECT_EQ(messages.shown()[0].text,
+              "   An error occurred while trying to copy " + file.path + " to a temporary file.");
+}
+
+// A link may lead to a data file that really bears the compact copy's name,
+// and TEMP.BK itself may be a link to the data file: the copy, created
+// beside the file the link names, must not empty it in either case.
+TEST_F(Store, NoLinkLetsTheCompactCopyEmptyTheDataFile) {
+    ASSERT_EQ(::mkdir(path_of("disk").c_str(), 0700), 0);
+    const std::string original = HEADER + record({"Books"});
+    write_bytes(path_of("disk/TEMP.BK"), original);
+    ASSERT_EQ(::symlink("disk/TEMP.BK", path_of("HOME.BVN").c_str()), 0);
+    file = InventoryFile{};
+    file.path = path_of("HOME.BVN");
+    ASSERT_TRUE(load_form_definition(services, file, definition) && build_index(services, file));
+    EXPECT_FALSE(save());
+    EXPECT_THAT(messages.numbers(), ElementsAre(54));
+    EXPECT_EQ(read_bytes(path_of("disk/TEMP.BK")), original);
+
+    messages.clear();
+    ASSERT_TRUE(open_bytes(original, "REAL.BVN"));
+    ASSERT_EQ(::symlink("REAL.BVN", path_of("TEMP.BK").c_str()), 0);
+    EXPECT_FALSE(save());
+    EXPECT_THAT(messages.numbers(), ElementsAre(54));
+    EXPECT_EQ(read_bytes(file.path), original);
 }
 
 }  // namespace

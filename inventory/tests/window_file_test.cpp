@@ -281,6 +281,36 @@ TEST_F(WindowTest, SaveAsOverTheOpenFileKeepsTheSavedCopy) {
     EXPECT_EQ(form()->field_text(ITEM), "Item 2");
 }
 
+// An inventory kept as a link to a file on another disk: Save and Save As
+// write the file the link names, and the link stays a link.
+TEST_F(WindowTest, SaveAndSaveAsWriteThroughALink) {
+    std::filesystem::create_directory(path("disk"));
+    const std::string real = make_inventory("disk/two.BVN", 2);
+    std::filesystem::create_symlink("disk/two.BVN", path("two.BVN"));
+    open("two.BVN");
+    type(ITEM, " changed");
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - two.BVN");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("two.BVN")));
+    EXPECT_NE(read_bytes(real).find("Item 1 changed\n"), std::string::npos);
+    EXPECT_EQ(read_bytes(real).find("Item 1\n"), std::string::npos) << "the old copy is left behind";
+    EXPECT_EQ(form()->field_text(ITEM), "Item 1 changed");
+
+    // Save As onto a link that names another inventory.
+    const std::string other = make_inventory("disk/other.BVN", 1);
+    std::filesystem::create_symlink(std::filesystem::path(other), path("other.BVN"));
+    type(ITEM, " again");
+    dialogs_.saves.push_back(ChosenFile{path("other.BVN"), "other.BVN"});
+    run(CMD_SAVE_AS);
+    EXPECT_EQ(messages_.numbers(), none());
+    EXPECT_EQ(title(), "Belvane - other.BVN");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("other.BVN")));
+    EXPECT_NE(read_bytes(other).find("Item 1 changed again\n"), std::string::npos);
+    EXPECT_EQ(read_bytes(real).find("again"), std::string::npos) << "the first file is cut back";
+    for (const char* temp : {"TEMP.BK", "disk/TEMP.BK"}) EXPECT_FALSE(std::filesystem::exists(path(temp)));
+}
+
 // Fails the 1st, 2nd, ... file call of a Save in turn: whatever fails, the
 // data file stays a whole inventory holding every record, the failed save
 // leaves the file marked changed, and the window can still close.
