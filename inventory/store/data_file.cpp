@@ -366,6 +366,9 @@ bool compact_to_temp(Services& services, InventoryFile& file, const FormDefiniti
         if (line[0] == 'P' || line[0] == 'p') {
             std::string rebuilt(1, line[0]);
             for (const std::string& choice : definition.fields[static_cast<std::size_t>(i)].choices) {
+                // The last guard of the header: such a choice would split
+                // or shift its lines on the next open.
+                if (!storable_choice(choice)) continue;
                 rebuilt += '|';
                 rebuilt += choice;
             }

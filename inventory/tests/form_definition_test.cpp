@@ -163,6 +163,19 @@ TEST_F(FormDefinitionTest, EmptyPiecesAreEmptyChoicesAndALoneLetterHasNone) {
     EXPECT_EQ(saved_line(9 + 6), "P");
 }
 
+// A choice with "|", "~" or a control byte would split or shift the
+// header's lines: one read from a hand-edited header is dropped, and one
+// that reached a list all the same is never written.
+TEST_F(FormDefinitionTest, ChoicesThatWouldBreakTheHeaderAreNeitherReadNorWritten) {
+    ASSERT_TRUE(open_bytes(header_with(9 + 6, "P|Den|Ce~llar|Attic")));
+    EXPECT_THAT(definition.fields[6].choices, ElementsAre("Attic", "Den"));
+    for (const char* bad : {"Den|Cellar", "Ce~llar", "Tab\there", "Two\r\nlines", "\x01"})
+        definition.fields[6].choices.push_back(bad);
+    ASSERT_TRUE(save());
+    // Every other line as it was (the layout line gains its trailing blank).
+    EXPECT_EQ(read_bytes(file.path), header_with(4, "2 3 4 10 9 ", header_with(9 + 6, "P|Attic|Den")));
+}
+
 TEST_F(FormDefinitionTest, OtherLettersAreEditFieldsCopiedAsTheyWere) {
     for (std::string line : {"X", "", "e", "Something else"}) {
         ASSERT_TRUE(open_bytes(header_with(9 + 2, line)));

@@ -497,6 +497,29 @@ TEST_F(WindowTest, AddedChoicesAreSavedWithTheFile) {
     EXPECT_NE(read_bytes(path("one.BVN")).find("|Breakfast Room|Cellar|Den|"), std::string::npos);
 }
 
+// A choice with "|", "~" or a control byte would split or shift the header
+// line its list is saved in. A value read from a file reaches the box
+// without them, and the list refuses them from any other caller.
+TEST_F(WindowTest, NoChoiceThatWouldBreakTheHeaderJoinsAList) {
+    make_inventory("one.BVN", 1, [](int, RecordValues& v) { v.set_field(LOCATION, "Den|Cellar"); });
+    open("one.BVN");
+    focus_field(LOCATION);
+    EXPECT_EQ(form()->field_text(LOCATION), "DenCellar");
+    EXPECT_EQ(items(w(), MENU_EDIT).back(), "&Add DenCellar to Location list");
+    run(CMD_ADD_CHOICE);
+    EXPECT_TRUE(form()->choices(LOCATION).contains("DenCellar"));
+    const QStringList before = form()->choices(LOCATION);
+    for (const char* bad : {"Den|Cellar", "Ce~llar", "Tab\there", "Two\r\nlines"})
+        form()->add_choice(LOCATION, QString::fromLatin1(bad));
+    form()->add_choice(LOCATION, QStringLiteral("Ch\u00e2teau \u20ac"));  // no single byte holds the euro
+    EXPECT_EQ(form()->choices(LOCATION), before);
+    type(ITEM, " changed");
+    run(CMD_SAVE);
+    const std::string saved = read_bytes(path("one.BVN"));
+    EXPECT_NE(saved.find("|DenCellar|"), std::string::npos);
+    EXPECT_EQ(saved.find("Den|Cellar"), std::string::npos);
+}
+
 TEST_F(WindowTest, RecordsMenuNamesTheFocusedField) {
     make_inventory("two.BVN", 2);
     open("two.BVN");

@@ -472,9 +472,14 @@ QStringList RecordForm::choices(int field) const {
     return out;
 }
 
+bool RecordForm::is_storable_choice(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; }) &&
+           storable_choice(to_bytes(text));
+}
+
 void RecordForm::add_choice(int field, const QString& text) {
     QComboBox* c = combo(field);
-    if (!c) return;
+    if (!c || !is_storable_choice(text)) return;
     ++setting_values_;
     QString edit = c->currentText();
     insert_sorted(c, text);

@@ -111,7 +111,10 @@ public:
 
     // The choices a pick-list field's list holds, in list order.
     QStringList choices(int field) const;
-    // Adds a choice in its sorted place; deletes an exact match.
+    // Whether a text can join a pick list: single-byte, and with nothing
+    // that would break its header line.
+    static bool is_storable_choice(const QString& text);
+    // Adds a storable choice in its sorted place; deletes an exact match.
     void add_choice(int field, const QString& text);
     bool delete_choice(int field, const QString& text);
 

@@ -50,6 +50,12 @@ bool choice_before(std::string_view a, std::string_view b) {
     return compare_text(folded(a), folded(b)) < 0;
 }
 
+bool storable_choice(std::string_view choice) {
+    return std::none_of(choice.begin(), choice.end(), [](char c) {
+        return c == '|' || c == '~' || static_cast<unsigned char>(c) < 0x20;
+    });
+}
+
 int FieldDefinition::add_choice(std::string_view choice) {
     // After every choice it does not sort before, as a sorted list inserts.
     auto at = std::upper_bound(choices.begin(), choices.end(), choice,
@@ -143,7 +149,8 @@ void set_field_line(FieldDefinition& field, std::string_view line) {
     std::string_view rest = line.substr(2);
     for (;;) {
         std::size_t bar = rest.find('|');
-        field.add_choice(rest.substr(0, bar));
+        // A hand-edited header may hold a piece the form could not keep.
+        if (storable_choice(rest.substr(0, bar))) field.add_choice(rest.substr(0, bar));
         if (bar == std::string_view::npos) break;
         rest = rest.substr(bar + 1);
     }

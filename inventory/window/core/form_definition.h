@@ -55,6 +55,11 @@ struct FieldDefinition {
 // Case-blind order of two choices, as a sorted list box keeps them.
 bool choice_before(std::string_view a, std::string_view b);
 
+// Whether a choice can stand in its header line: a "|" would split it into
+// two, a control byte would end the line and shift every line after it, and
+// a "~" is never part of a value.
+bool storable_choice(std::string_view choice);
+
 inline constexpr int LIST_LAYOUT_SIZE = 40;
 inline constexpr std::int16_t LIST_LAYOUT_END = 41;   // fills the entries after the layout
 
