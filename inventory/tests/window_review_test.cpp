@@ -71,6 +71,34 @@ TEST_F(WindowTest, CounterFramesLieOnePixelOutsideEachCounter) {
     }
 }
 
+// The panels' edges: raised ones white above and left and black below and
+// right, sunken ones the other way round, two rings deep at this scale; the
+// later, darker side wins at the two corners where they meet.
+TEST_F(WindowTest, PanelsAreBevelledTwoPixelsDeep) {
+    const QColor white(255, 255, 255), black(0, 0, 0);
+    auto expect_bevel = [&](QWidget* panel, bool sunken, const char* name) {
+        ASSERT_TRUE(panel) << name;
+        const QImage image = panel->grab().toImage();
+        const QColor light = sunken ? black : white, dark = sunken ? white : black;
+        const int w = image.width(), h = image.height();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(image.pixelColor(w / 2, i), light) << name << " top " << i;
+            EXPECT_EQ(image.pixelColor(i, h / 2), light) << name << " left " << i;
+            EXPECT_EQ(image.pixelColor(w / 2, h - 1 - i), dark) << name << " bottom " << i;
+            EXPECT_EQ(image.pixelColor(w - 1 - i, h / 2), dark) << name << " right " << i;
+            EXPECT_EQ(image.pixelColor(i, h - 1 - i), dark) << name << " bottom left " << i;
+            EXPECT_EQ(image.pixelColor(w - 1 - i, i), dark) << name << " top right " << i;
+        }
+        EXPECT_NE(image.pixelColor(w / 2, 2), light) << name << " a third ring";
+    };
+    expect_bevel(w().findChild<LargePanel*>(), true, "large panel");
+    expect_bevel(w().findChild<NavPad*>(), false, "pad");
+    run(CMD_NEW);
+    const QList<BevelPanel*> panels = w().findChildren<BevelPanel*>();
+    ASSERT_EQ(panels.size(), 2);
+    for (BevelPanel* panel : panels) expect_bevel(panel, false, "form panel");
+}
+
 // Picking from a pick list the choice the box already shows changes
 // nothing, so nothing is marked; picking another one is a change.
 TEST_F(WindowTest, PickingTheChoiceAlreadyShownMarksNothing) {

@@ -20,6 +20,7 @@
 #include "resources/resources.h"
 #include "select/field_values.h"
 #include "window/about_box.h"
+#include "window/bevel.h"
 #include "window/icons.h"
 #include "window/launch.h"
 #include "window/record_commands.h"
@@ -56,20 +57,6 @@ char kind_letter(FieldKind k) {
     case FieldKind::date: return 'D';
     case FieldKind::check_box: return 'B';
     default: return 'E';
-    }
-}
-
-void draw_bevel(QPainter& p, const QRect& r, int width, bool sunken) {
-    QColor light = sunken ? Qt::black : Qt::white;
-    QColor dark = sunken ? Qt::white : Qt::black;
-    for (int i = 0; i < width; ++i) {
-        QRect q = r.adjusted(i, i, -i, -i);
-        p.setPen(light);
-        p.drawLine(q.topLeft(), q.topRight());
-        p.drawLine(q.topLeft(), q.bottomLeft());
-        p.setPen(dark);
-        p.drawLine(q.bottomLeft(), q.bottomRight());
-        p.drawLine(q.topRight(), q.bottomRight());
     }
 }
 
@@ -265,7 +252,7 @@ void NavPad::refresh(bool has_previous, bool has_next) {
 void NavPad::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), LIGHT_GRAY);
-    draw_bevel(p, rect(), std::max(2, static_cast<int>(2 * scale_ + 0.5)), false);
+    draw_bevel(p, rect(), bevel_width(scale_), false);
     const int size = static_cast<int>(32 * scale_ + 0.5);
     p.drawPixmap(static_cast<int>(13 * scale_), static_cast<int>(5 * scale_), pad_icon(upper_, size));
     p.drawPixmap(static_cast<int>(13 * scale_), static_cast<int>(37 * scale_), pad_icon(lower_, size));
@@ -285,7 +272,7 @@ LargePanel::LargePanel(QWidget* parent, double scale) : QWidget(parent), scale_(
 void LargePanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), DARK_GRAY);
-    draw_bevel(p, rect(), std::max(2, static_cast<int>(2 * scale_ + 0.5)), true);
+    draw_bevel(p, rect(), bevel_width(scale_), true);
     if (!startup_text_) return;
     QFont f = font();
     f.setPixelSize(static_cast<int>(13 * scale_ + 0.5));

@@ -17,6 +17,7 @@
 
 #include "resources/resources.h"
 #include "select/field_values.h"
+#include "window/bevel.h"
 #include "window/core/form_definition.h"
 
 namespace belvane::window {
@@ -161,18 +162,8 @@ BevelPanel::BevelPanel(QWidget* parent, bool sunken, QColor background, double s
 void BevelPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), background_);
-    const int w = width(), h = height();
-    const int bevel = std::max(2, static_cast<int>(2 * scale_ + 0.5));
-    QColor light = sunken_ ? Qt::black : Qt::white;
-    QColor dark = sunken_ ? Qt::white : Qt::black;
-    for (int i = 0; i < bevel; ++i) {
-        p.setPen(light);
-        p.drawLine(i, i, w - 1 - i, i);
-        p.drawLine(i, i, i, h - 1 - i);
-        p.setPen(dark);
-        p.drawLine(i, h - 1 - i, w - 1 - i, h - 1 - i);
-        p.drawLine(w - 1 - i, i, w - 1 - i, h - 1 - i);
-    }
+    const int bevel = bevel_width(scale_);
+    draw_bevel(p, rect(), bevel, sunken_);
     if (!caption_.isEmpty()) {
         QFontMetrics fm(font());
         QRect box(static_cast<int>(2 * scale_), 0, fm.horizontalAdvance(caption_) + 4,
