@@ -122,6 +122,17 @@ protected:
         std::string pages = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
         return run("pdftotext -layout" + pages + " '" + pdf + "' -");
     }
+    // Runs of blanks as one space, for comparing words and their order.
+    static std::string single_spaced(const std::string& text)
+    {
+        std::string out;
+        for (char c : text) {
+            if (c == ' ' && !out.empty() && out.back() == ' ')
+                continue;
+            out += c;
+        }
+        return out;
+    }
     int pdf_pages() const
     {
         std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");

@@ -61,8 +61,10 @@ TEST_F(PrintTest, ListOfThreePagesCountsItsPagesAndPrintsEveryRecordOnce)
     ASSERT_EQ(pdf_pages(), 3);
     for (int page = 1; page <= 3; ++page) {
         std::string text = pdf_text(page);
-        std::string heading = "Belvane - HOME.BVN    (" + std::to_string(page) + " of 3)";
-        EXPECT_NE(text.find(heading), std::string::npos) << text;
+        // The gap before the page count depends on the substitute font's
+        // metrics, so the words and their order are what is compared.
+        std::string heading = "Belvane - HOME.BVN (" + std::to_string(page) + " of 3)";
+        EXPECT_NE(single_spaced(text).find(heading), std::string::npos) << text;
         EXPECT_EQ(text.find('*'), std::string::npos) << "page " << page;
         EXPECT_EQ(rows_in(text), page < 3 ? rows : 5) << "page " << page;
     }
