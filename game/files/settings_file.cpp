@@ -17,8 +17,8 @@
 
 namespace {
 
-// The original read each line into a fixed buffer: only its first 78
-// characters count.
+// Each line is read into a fixed buffer: only its first 78 characters
+// count, so a longer line keeps its value and loses only its tail.
 constexpr std::size_t MAX_LINE = 78;
 
 // One line of "param.srt": the writer's format, and the range each value

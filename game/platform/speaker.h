@@ -1,7 +1,9 @@
 // The PC speaker: one square wave of a given frequency, on until switched off.
-// On the PC the frequency is 1193180 / divisor of timer channel 2; callers
-// compute that divisor and hand over the frequency it gives.
+// On the PC the frequency is the timer chip's input clock / the divisor of
+// timer channel 2; callers compute that divisor and hand over the frequency.
 #pragma once
+
+#include "platform/clock.h"
 
 class Speaker {
 public:
@@ -14,5 +16,5 @@ public:
 // The frequency timer channel 2 produces for a 16-bit divisor (0 counts 65536).
 inline double speaker_frequency_for_divisor(unsigned divisor) {
     divisor &= 0xFFFF;
-    return 1193180.0 / (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
+    return PIT_INPUT_HZ / (divisor == 0 ? 65536.0 : static_cast<double>(divisor));
 }

@@ -53,7 +53,8 @@ const std::array<Block, SPARKLE_FRAMES + 1>& images() {
     return all;
 }
 
-// Allocated on the first step and kept for the run, like the original's.
+// Allocated on the first step and kept for the run: a sparkle step never
+// allocates while the menu waits for keys.
 std::unique_ptr<std::uint8_t[]> work_block;
 
 bool screen_shows(int x, int y, int frame) {
@@ -100,8 +101,8 @@ void try_start() {
         draw(x, y, 1);
         return;
     }
-    // The original picked and read a fifth cell without testing it; the
-    // pick is kept so the random sequence stays the same.
+    // A fifth cell is picked and read but never tested: the two draws keep
+    // the random sequence, which the demonstration round depends on.
     const int x = 26 * (game_rand() % SPARKLE_COLUMNS);
     const int y = 20 * (game_rand() % SPARKLE_ROWS);
     getimage(x, y, x + SPARKLE_SIZE - 1, y + SPARKLE_SIZE - 1, work_block.get());

@@ -66,7 +66,9 @@ TEST_F(RoundSetup, KindsComeFromRows11And10FirstWithTheirOwnColumns) {
             for (int i = 0; i < objects; ++i) {
                 columns.insert((r.kind_code[i] - 9) % 8);
                 EXPECT_EQ(r.kind_marker[i], (r.kind_code[i] - 9) % 8 + 1);
-                if (i >= 2) EXPECT_LT(r.kind_code[i], 89) << "other kinds come from rows 0..9";
+                if (i >= 2) {
+                    EXPECT_LT(r.kind_code[i], 89) << "other kinds come from rows 0..9";
+                }
                 EXPECT_EQ(find_kind(r.kind_code[i]), i);
             }
             EXPECT_EQ(columns.size(), static_cast<std::size_t>(objects));
