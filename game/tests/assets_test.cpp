@@ -21,6 +21,7 @@
 #include "assets/pictures.h"
 #include "assets/sprites.h"
 #include "platform/png_writer.h"
+#include "page_png.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -118,6 +119,7 @@ TEST_F(AssetsTest, EveryPictureDecodesIntoThePageExactlyAsDrawn) {
         display().clear_page(0);
         ASSERT_EQ(show_library_picture(library().c_str(), p.name.c_str(), 0, 0, 0), PICTURE_OK);
         int wrong = 0;
+        std::set<int> colours;
         for (int y = 0; y < SCREEN_HEIGHT; ++y)
             for (int x = 0; x < SCREEN_WIDTH; ++x) wrong += display().pixel(0, x, y) != p.image.at(x, y);
         EXPECT_EQ(wrong, 0);
@@ -404,7 +406,24 @@ protected:
     }
     void save(const std::string& name) {
         ASSERT_TRUE(write_page_png(display(), 0, "screens/" + name));
-        EXPECT_GT(fs::file_size("screens/" + name), 1000u);
+        // The file read back shows the page, pixel for pixel in its colours.
+        std::ifstream in("screens/" + name, std::ios::binary);
+        const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> rgb = png_pixels(png, width, height);
+        ASSERT_EQ(width, SCREEN_WIDTH);
+        ASSERT_EQ(height, SCREEN_HEIGHT);
+        int wrong = 0;
+        std::set<int> colours;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const Rgb c = display().colour_of(display().pixel(0, x, y));
+                const std::size_t at = (static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(x)) * 3;
+                wrong += rgb[at] != c.r || rgb[at + 1] != c.g || rgb[at + 2] != c.b;
+                colours.insert(display().pixel(0, x, y));
+            }
+        EXPECT_EQ(wrong, 0) << name;
+        EXPECT_GT(colours.size(), 2u) << name << " shows next to nothing";
     }
     void tile(int col, int row, int t) {
         draw_tile(col, row, t);
