@@ -12,3 +12,8 @@ if(TARGET belvane-tool)
     target_compile_definitions(belvane_tool_tests PRIVATE BELVANE_TOOL="$<TARGET_FILE:belvane-tool>")
     add_dependencies(belvane_tool_tests belvane-tool)
 endif()
+# The data file's text encoding (Windows-1252 <-> UTF-8).
+add_gtest(belvane_text_encoding_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_encoding_test.cpp
+    LIBS belvane_core
+    LABEL inventory)
