@@ -141,6 +141,7 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     }
     totals_ = total_selection(selected, amounts,
                               [this](int k) -> const std::vector<std::string>& { return reader_.read(k); });
+    reader_.end_pass();
     totals_label_ = new QLabel(latin1(totals_line(totals_)), this);
     totals_label_->setObjectName(QStringLiteral("totals"));
     totals_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -199,6 +200,15 @@ void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, list_);
     }
     painter.restore();
+    // The rows of one repaint share a pass; the file is closed once the
+    // event loop is back, so no handle stays open while the list is shown.
+    if (reader_.in_pass() && !pass_end_pending_) {
+        pass_end_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pass_end_pending_ = false;
+            reader_.end_pass();
+        });
+    }
     // A record that could not be read is told about once, after painting.
     if (reader_.has_unreported() && !report_pending_) {
         report_pending_ = true;

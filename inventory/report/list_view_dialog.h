@@ -73,6 +73,7 @@ private:
     RowGeometry geometry_;
     ListRowReader reader_;
     bool report_pending_ = false;
+    bool pass_end_pending_ = false;
     int offset_ = 0;
     QListView* list_ = nullptr;
     QScrollBar* scroll_ = nullptr;

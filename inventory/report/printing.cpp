@@ -40,7 +40,11 @@ Button ListRowReader::HeldMessage::show(int shown_number, BoxStyle shown_style,
     return Button::ok;
 }
 
-ListRowReader::ListRowReader(ReportHost& host) : host_(host), cache_(host.services().files) {}
+ListRowReader::ListRowReader(ReportHost& host)
+    : host_(host), quiet_{host.services().files, held_, host.services().memory},
+      pass_(quiet_, host.file())
+{
+}
 
 const std::vector<std::string>& ListRowReader::read(int k)
 {
@@ -52,8 +56,7 @@ const std::vector<std::string>& ListRowReader::read(int k)
     std::int32_t offset = file.index[k];
     if (offset == EMPTY_ENTRY || offset == NEW_RECORD)
         return values_;
-    Services quiet{cache_, held_, host_.services().memory};
-    if (!read_record(quiet, file, offset, definition, buffer_))
+    if (!pass_.read(offset, definition, buffer_))
         return values_;
     for (int i = 0; i < definition.field_count; ++i)
         values_[static_cast<std::size_t>(i)] = std::string(buffer_.field(i));
@@ -277,6 +280,7 @@ bool paint_list(ReportHost& host, QPrinter& printer, TooWide too_wide)
         }
     }
     painter.end();
+    reader.end_pass();
     reader.report_failure();
     return true;
 }

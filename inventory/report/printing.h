@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "report/core/list_row.h"
-#include "select/read_cache.h"
 #include "store/data_file.h"
+#include "store/record_pass.h"
 #include "store/messages.h"
 #include "window/core/form_definition.h"
 
@@ -53,8 +53,11 @@ class ListRowReader {
 public:
     explicit ListRowReader(ReportHost& host);
 
-    // The values of selection position k, by field number.
+    // The values of selection position k, by field number. The first read
+    // opens the data file for a pass that lasts until end_pass().
     const std::vector<std::string>& read(int k);
+    void end_pass() { pass_.close(); }
+    bool in_pass() const { return pass_.is_open(); }
     // A failure is waiting to be shown.
     bool has_unreported() const { return held_.held && !reported_; }
     void report_failure();
@@ -71,9 +74,10 @@ private:
     };
 
     ReportHost& host_;
-    // A record's lines come in one read of its block, not one read a line.
-    ReadCache cache_;
     HeldMessage held_;
+    Services quiet_;
+    // One open of the file and one read-ahead cache for all rows of a pass.
+    RecordPass pass_;
     bool reported_ = false;
     RecordValues buffer_;
     std::vector<std::string> values_;

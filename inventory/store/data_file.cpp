@@ -243,24 +243,33 @@ bool build_index(Services& services, InventoryFile& file) {
     return finish(true);
 }
 
+void parse_record(const char* data, std::size_t got, int field_count, RecordValues& values) {
+    values.clear();
+    field_count = std::clamp(field_count, 0, resources::MAX_FIELDS);
+    std::size_t at = 0;
+    for (int i = 0; i < field_count; ++i)
+        at += scan_line(data + at, got - at, values.slot[static_cast<std::size_t>(i)].data(),
+                        FIELD_LINE_MAX);
+    // As much as a description can hold, so a long one survives being read.
+    const std::size_t length = std::min(got - at, std::size_t{DESCRIPTION_SIZE - 1});
+    const char* text = data + at;
+    const char* end = static_cast<const char*>(std::memchr(text, RECORD_END, length));
+    std::copy(text, end ? end : text + length, values.description.begin());
+}
+
 bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
                  const FormDefinition& definition, RecordValues& values) {
     values.clear();
     File data(services.files);
     if (!data.open(file.path, OpenMode::read) || !data.seek_to(offset))
         return fail_with(services, MSG_READ_RECORD, file.path);
-    for (int i = 0; i < definition.field_count; ++i) {
-        if (!read_line(data, values.slot[static_cast<std::size_t>(i)].data(), FIELD_LINE_MAX))
-            return fail_with(services, MSG_READ_RECORD, file.path);
-    }
-    // As much as a description can hold, so a long one survives being read.
+    char bytes[RECORD_READ_MAX];
     std::size_t got = 0;
-    if (!data.read_fully(values.description.data(), DESCRIPTION_SIZE - 1, got))
+    const int fields = std::clamp(definition.field_count, 0, resources::MAX_FIELDS);
+    if (!data.read_fully(bytes, record_read_size(fields), got))
         return fail_with(services, MSG_READ_RECORD, file.path);
-    values.description[got] = '\0';
-    if (char* end = static_cast<char*>(std::memchr(values.description.data(), RECORD_END, got)))
-        *end = '\0';
     data.close();
+    parse_record(bytes, got, fields, values);
     return true;
 }
 

@@ -152,9 +152,23 @@ bool create_file(Services& services, InventoryFile& file);
 // holds is refused (message 51) rather than indexed in part.
 bool build_index(Services& services, InventoryFile& file);
 
-// Reads the record at `offset` into `values`. Message 55 on failure.
+// Reads the record at `offset` into `values`, in one read of its bytes.
+// Message 55 on failure.
 bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
                  const FormDefinition& definition, RecordValues& values);
+
+// The most bytes from a record's offset that reading it looks at: a field
+// line takes at most FIELD_LINE_MAX + 1 bytes with its line end, the
+// description at most DESCRIPTION_SIZE - 1.
+constexpr std::size_t record_read_size(int field_count) {
+    return static_cast<std::size_t>(field_count) * (FIELD_LINE_MAX + 1) + (DESCRIPTION_SIZE - 1);
+}
+inline constexpr std::size_t RECORD_READ_MAX = record_read_size(resources::MAX_FIELDS);
+
+// Fills `values` from the bytes read from a record's offset by the line rule
+// of read_line: `got` of them, record_read_size(field_count) or all there
+// are up to the end of the file.
+void parse_record(const char* data, std::size_t got, int field_count, RecordValues& values);
 
 // Appends the record shown at the end of the file and points index entry
 // `entry` at it, then clears record_changed and counts the append (message

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/record_pass.h"
 #include "store_fixture.h"
 
 namespace belvane::test_support {
@@ -302,6 +303,78 @@ TEST_F(Store, ShortReadsChangeNothing) {
     EXPECT_GT(files.faults_fired(), 0);
 }
 
+// ---- Passes over many records ---------------------------------------------
+
+// Records that test the line rule at its edges, with enough plain ones after
+// them that the pass crosses several blocks of its cache.
+std::string awkward_records() {
+    std::string bytes = record({"Books", "Den", "Atlas"}, "two\r\nlines");
+    bytes += record({std::string(59, 'a'), std::string(70, 'b'), "x\ty"}, "");   // full and overlong lines
+    bytes += "A\r\nB\r\nC\r\n" + record({}, std::string(1600, 'd')).substr(3);  // CR LF, long text
+    for (int i = 0; i < 300; ++i)
+        bytes += record({"Lamp " + std::to_string(i), "Hall"}, std::string(static_cast<std::size_t>(i * 5), 'n'));
+    return bytes + "China\n\nPlate";                                                 // cut off by the end
+}
+
+TEST_F(Store, APassReadsEveryRecordAsReadRecordDoesWithOneOpen) {
+    ASSERT_TRUE(open_bytes(HEADER + awkward_records()));
+    ASSERT_EQ(file.total_count, 304);
+    std::vector<int> order;
+    for (int k = 0; k < file.total_count; ++k) order.push_back(k);
+    // Forward, then backward and jumping about, as a sorted selection reads.
+    for (int k = file.total_count - 1; k >= 0; k -= 7) order.push_back(k);
+    files.reset_counts();
+    RecordPass pass(services, file);
+    std::vector<RecordValues> read(order.size());
+    for (std::size_t n = 0; n < order.size(); ++n)
+        ASSERT_TRUE(pass.read(file.index[order[n]], definition, read[n]));
+    pass.close();
+    EXPECT_EQ(files.calls(FileOp::open), 1);
+    // Each block of the file once, not a read per record or per line.
+    EXPECT_LE(files.calls(FileOp::read), static_cast<int>(file.saved_length / (64 * 1024)) + 2);
+    EXPECT_EQ(files.open_handles(), 0);
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        RecordValues alone;
+        ASSERT_TRUE(read_record(services, file, file.index[order[n]], definition, alone));
+        for (int i = 0; i < definition.field_count; ++i)
+            ASSERT_EQ(read[n].field(i), alone.field(i)) << "record " << order[n] << " field " << i;
+        ASSERT_EQ(read[n].description_text(), alone.description_text()) << "record " << order[n];
+    }
+    EXPECT_EQ(read[1].field(0), std::string(59, 'a'));
+    EXPECT_EQ(read[1].field(1), std::string(59, 'b'));
+    EXPECT_EQ(read[2].field(1), "B");
+    EXPECT_EQ(read[2].description_text().size(), 1499u);
+    EXPECT_EQ(read[303].field(2), "Plate");
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+}
+
+TEST_F(Store, ReadRecordTakesTheRecordInOneRead) {
+    ASSERT_TRUE(open_bytes(HEADER + awkward_records()));
+    files.reset_counts();
+    RecordValues v;
+    ASSERT_TRUE(read_record(services, file, file.index[2], definition, v));
+    EXPECT_EQ(files.calls(FileOp::read), 1);
+    EXPECT_EQ(v.field(0), "A");
+}
+
+TEST_F(Store, APassThatCannotReadShowsMessage55AndReleasesTheFile) {
+    ASSERT_TRUE(open_bytes(HEADER + awkward_records()));
+    for (FileOp op : {FileOp::open, FileOp::read, FileOp::seek}) {
+        messages.clear();
+        files.reset_counts();
+        files.fail(op, 1);
+        {
+            RecordPass pass(services, file);
+            RecordValues v;
+            EXPECT_FALSE(pass.read(file.index[5], definition, v));
+            EXPECT_EQ(v.field(0), "");
+        }
+        EXPECT_THAT(messages.numbers(), ElementsAre(55));
+        EXPECT_EQ(files.open_handles(), 0);
+        files.clear_faults();
+    }
+}
+
 // ---- Failures: each primitive shows its own message and leaves what it should.
 
 struct FailureCase {
@@ -343,8 +416,7 @@ TEST_P(ReadRecordFailure, ShowsMessage55) {
 INSTANTIATE_TEST_SUITE_P(Store, ReadRecordFailure,
                          ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {55}},
                                            FailureCase{"seek", FileOp::seek, 1, Fault::error, {55}},
-                                           FailureCase{"line", FileOp::read, 3, Fault::error, {55}},
-                                           FailureCase{"tell", FileOp::seek, 4, Fault::error, {55}}),
+                                           FailureCase{"read", FileOp::read, 1, Fault::error, {55}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class BuildIndexFailure : public PrimitiveFailure {};

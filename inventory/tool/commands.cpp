@@ -21,6 +21,7 @@
 #include "resources/resources.h"
 #include "select/field_values.h"
 #include "store/data_file.h"
+#include "store/record_pass.h"
 #include "tool/csv.h"
 #include "window/core/form_definition.h"
 
@@ -142,16 +143,29 @@ int command_info(Tool& tool, const std::string& path) {
 
 int command_export(Tool& tool, const std::string& path) {
     if (!open_inventory(tool, path)) return EXIT_FAILED;
-    std::cout << csv::format_row(heading(tool.definition));
+    // Rows go out in large pieces rather than one write each.
+    constexpr std::size_t FLUSH_AT = 64 * 1024;
+    std::string pending = csv::format_row(heading(tool.definition));
+    auto flush = [&] {
+        std::cout.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+        pending.clear();
+    };
     RecordValues values;
+    // One open of the data file and one read-ahead cache for every record.
+    RecordPass pass(tool.services, tool.file);
     for (int k = 0; k < tool.file.total_count; ++k) {
-        if (!read_record(tool.services, tool.file, tool.file.index[k], tool.definition, values))
+        if (!pass.read(tool.file.index[k], tool.definition, values)) {
+            flush();
+            std::cout.flush();
             return EXIT_FAILED;
+        }
         csv::Row row;
         for (int i = 0; i < tool.definition.field_count; ++i) row.emplace_back(values.field(i));
         row.emplace_back(values.description_text());
-        std::cout << csv::format_row(row);
+        pending += csv::format_row(row);
+        if (pending.size() >= FLUSH_AT) flush();
     }
+    flush();
     std::cout.flush();
     if (!std::cout) {
         say("the records could not be written to standard output.");
