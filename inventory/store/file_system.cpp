@@ -21,6 +21,17 @@ IoStatus status_of_errno() {
     }
 }
 
+// Keeps an opened file only when it is a regular file (reached directly or
+// through a link): a FIFO, a device or a socket could block every read or
+// never end. The file was opened without blocking so that a FIFO with no
+// writer could not hold up the open itself; from here on it blocks as usual.
+bool keep_if_regular(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 IoStatus PosixFileSystem::open(const std::string& path, OpenMode mode, Handle& handle) {
@@ -32,11 +43,17 @@ IoStatus PosixFileSystem::open(const std::string& path, OpenMode mode, Handle& h
     case OpenMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case OpenMode::directory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
+    if (mode != OpenMode::directory) flags |= O_NONBLOCK;
     int fd;
     do {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return status_of_errno();
+    // Anything but a regular file is, to every caller, no file.
+    if (mode != OpenMode::directory && !keep_if_regular(fd)) {
+        ::close(fd);
+        return IoStatus::not_found;
+    }
     if (mode != OpenMode::directory) {
         // Readers share the file, a writer has it alone: no other belvane
         // writes a file while one of its operations is reading or writing it.

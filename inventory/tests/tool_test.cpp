@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "store_fixture.h"
 #include "tool/csv.h"
@@ -73,6 +75,75 @@ TEST_F(ToolTest, RefusesWhatIsNotADataFile) {
     ToolRun help = tool("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("import FILE.BVN CSV"));
+}
+
+// The memory a run of the tool may take: an address-space limit, or under
+// AddressSanitizer (whose shadow memory no such limit admits) its own limit
+// on what the program allocates.
+std::string memory_limit(int megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS='" + std::string(options ? options : "") + ":malloc_limit_mb=" +
+           std::to_string(megabytes) + "' ";
+#else
+    return "ulimit -v " + std::to_string(megabytes * 1024 + 64 * 1024) + "; ";
+#endif
+}
+
+// What a careless user may name as an inventory besides a file: none of it
+// is a data file, and nothing waits for it or reads it without end. A link
+// to a real inventory is the inventory.
+TEST_F(ToolTest, WhatIsNotARegularFileIsNoDataFileAndNothingWaitsForIt) {
+    write_bytes(path_of("REAL.BVN"), new_file_bytes() + record({"Books"}));
+    struct Case {
+        const char* name;
+        int (*make)(const std::string& path, const std::string& real);
+        bool is_inventory;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p, const std::string&) {
+             return ::mkfifo(p.c_str(), 0600);
+         }, false},
+        {"a link to /dev/zero", [](const std::string& p, const std::string&) {
+             return ::symlink("/dev/zero", p.c_str());
+         }, false},
+        {"a directory", [](const std::string& p, const std::string&) {
+             return ::mkdir(p.c_str(), 0700);
+         }, false},
+        {"a link to an inventory", [](const std::string& p, const std::string& real) {
+             return ::symlink(real.c_str(), p.c_str());
+         }, true},
+    };
+    const std::string data = read_bytes(path_of("REAL.BVN"));
+    for (const Case& c : cases) {
+        const std::string path = path_of("x.BVN");
+        ASSERT_EQ(c.make(path, path_of("REAL.BVN")), 0) << c.name;
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        for (const char* command : {"info", "export"}) {
+            const std::string limited = std::string("timeout -s KILL 20 sh -c \"") + memory_limit(256) +
+                                        "exec '" + BELVANE_TOOL + "' " + command + " '" + path + "'\"";
+            std::string line = limited + " >'" + path_of("out") + "' 2>'" + path_of("err") + "'";
+            const int raw = std::system(line.c_str());
+            const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            const std::string err = read_bytes(path_of("err"));
+            EXPECT_NE(status, 137) << c.name << ", " << command << ": still running after 20 s";
+            if (c.is_inventory) {
+                EXPECT_EQ(status, 0) << c.name << ", " << command << ": " << err;
+                continue;
+            }
+            EXPECT_EQ(status, 1) << c.name << ", " << command << ": " << err;
+            EXPECT_THAT(err, HasSubstr("is not a true Belvane (version 1) data file")) << c.name;
+            EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << c.name << ": " << err;
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(read_bytes(path_of("REAL.BVN")), data) << c.name;
+        std::string clear = "rm -rf '" + path + "'";
+        ASSERT_EQ(std::system(clear.c_str()), 0);
+    }
 }
 
 TEST_F(ToolTest, ExportAndImportRoundTripAnInventory) {
