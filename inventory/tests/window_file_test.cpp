@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "window/message_box.h"
 #include "window/record_commands.h"
 #include "window/single_instance.h"
@@ -636,6 +639,60 @@ TEST_F(WindowTest, OpenDialogShowsTheFilterAndReturnsTheChosenFile) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->title, "house.BVN");
     EXPECT_EQ(chosen->path, path("house.BVN"));
+}
+
+// A FIFO or a link to a device named like an inventory: the Open dialog
+// answers as for a name that does not exist and stays open, and the Open
+// command, if such a name reaches it anyway, refuses it at once as no data
+// file, with nothing opened and nothing changed.
+TEST_F(WindowTest, OpenOfWhatIsNotARegularFileNeverWaitsForIt) {
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const char* p) { return ::mkfifo(p, 0600); }},
+        {"a link to /dev/zero", [](const char* p) { return ::symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        const std::string fifo = path("x.BVN");
+        ASSERT_EQ(c.make(fifo.c_str()), 0) << c.name;
+        QtFileDialogs qt_dialogs(&w());
+        QString warning;
+        bool stayed_open = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->selectFile(QString::fromStdString(fifo));
+            QTimer::singleShot(0, [&, dialog] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                warning = box->text();
+                box->accept();
+                QTimer::singleShot(0, [&, dialog] {
+                    stayed_open = dialog->isVisible();
+                    dialog->reject();
+                });
+            });
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_FALSE(qt_dialogs.choose_file_to_open(filter_description(), filter_pattern(),
+                                                    default_extension()))
+            << c.name;
+        EXPECT_EQ(warning, "x.BVN\nFile not found.\nPlease verify the correct file name was given.")
+            << c.name;
+        EXPECT_TRUE(stayed_open) << c.name;
+
+        open("x.BVN");
+        EXPECT_EQ(messages_.numbers(), (std::vector<int>{15})) << c.name;
+        EXPECT_FALSE(w().form_exists()) << c.name;
+        EXPECT_EQ(title(), "Belvane") << c.name;
+        struct stat st {};
+        ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.name;
+        std::filesystem::remove(fifo);
+        messages_.clear();
+    }
 }
 
 // The message box of a question: the entry's text as it stands, the

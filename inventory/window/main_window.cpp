@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -192,6 +193,31 @@ private:
     double scale_;
 };
 
+// The file dialog. In Open, a name that exists but is no regular file (a
+// FIFO, a device, a link to one) gets the dialog's message for a name that
+// does not exist, and the dialog stays open: it is no inventory, and reading
+// it could wait for ever.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (acceptMode() == AcceptOpen) {
+            for (const QString& file : selectedFiles()) {
+                const QFileInfo info(file);
+                if (info.exists() && !info.isDir() && !info.isFile()) {
+                    QMessageBox::warning(this, windowTitle(),
+                                         QFileDialog::tr("%1\nFile not found.\nPlease verify the "
+                                                         "correct file name was given.")
+                                             .arg(info.fileName()));
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
 
 // ---- File dialogs ------------------------------------------------------------
@@ -199,7 +225,7 @@ private:
 std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view description,
                                                 std::string_view pattern,
                                                 std::string_view extension) {
-    QFileDialog dialog(owner_);
+    FileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The list shows the description as it stands; the pattern decides.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
