@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "select/dialogs/dialog_commands.h"
 #include "select/dialogs/selection_dialogs.h"
 #include "select/dialogs/sort_dialog.h"
@@ -199,6 +201,114 @@ TEST_F(Dialogs, OkShowsTheProgressBarWhileTheRequestRuns) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(filled, (std::vector<int>{width / 4, 30 * width / 40, width}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Records what a widget holds each time it is painted.
+template <typename Read>
+class PaintLog final : public QObject {
+public:
+    PaintLog(QWidget* widget, Read read) : read_(read) { widget->installEventFilter(this); }
+    std::vector<decltype(std::declval<Read>()())> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) seen.push_back(read_());
+        return false;
+    }
+
+private:
+    Read read_;
+};
+
+TEST_F(Dialogs, TheFramesOfAHundredRecordSelectionStayTheSame) {
+    KeySelectDialog dialog(nullptr, "Item Name", ITEM, false, false, {});
+    dialog.show();
+    ProgressFrame* frame = dialog.progress_frame();
+    std::vector<QImage> frames;
+    auto keep_frame = [&] {
+        QImage image = frame->grab().toImage();
+        if (frames.empty() || frames.back() != image) frames.push_back(image);
+    };
+    dialog.set_runner([&](const SelectionRequest&, const PassProgress& progress) {
+        keep_frame();
+        std::vector<std::int32_t> entries(100, 42);
+        selection_pass(entries, 0, 100, [](std::int32_t) { return Verdict::keep; },
+                       [&](int done, int total) {
+                           progress(done, total);
+                           keep_frame();
+                       });
+    });
+    QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
+    // The empty frame, then one frame a tenth of the records, each filled
+    // done * width / total pixels: a black outline round the highlight.
+    ASSERT_EQ(frames.size(), 11u);
+    const QRect inside = frame->contentsRect();
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb fill = frame->palette().color(QPalette::Highlight).rgb();
+    for (int step = 0; step <= 10; ++step) {
+        const QImage& image = frames[static_cast<std::size_t>(step)];
+        const int filled = step * 10 * inside.width() / 100;
+        const int y = inside.center().y();
+        EXPECT_EQ(image.pixel(0, y), black) << "the frame's own border, step " << step;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int within = x - inside.left();
+            const QRgb want = within >= filled ? frame->palette().color(QPalette::Window).rgb()
+                              : within == 0 || within == filled - 1 ? black
+                                                                    : fill;
+            ASSERT_EQ(image.pixel(x, y), want) << "step " << step << " x " << x;
+        }
+    }
+}
+
+TEST_F(Dialogs, ASlowPassPaintsEachNewWidthOnceAndAFastOneItsLast) {
+    KeySelectDialog dialog(nullptr, "Item Name", ITEM, false, false, {});
+    dialog.show();
+    ProgressFrame* frame = dialog.progress_frame();
+    const int width = frame->contentsRect().width();
+    PaintLog log(frame, [frame] { return frame->filled_width(); });
+    dialog.set_runner([&](const SelectionRequest&, const PassProgress& progress) {
+        // Slower than a frame a step: every step gets its turn, but a width
+        // that did not move is not painted again.
+        for (int done : {10, 10, 10, 20, 30, 30, 40}) {
+            QTest::qSleep(PassPacer::FRAME_MS + 4);
+            progress(done, 80);
+        }
+        // Then far faster than frames: the rest at once.
+        for (int done = 41; done <= 80; ++done) progress(done, 80);
+    });
+    QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
+    std::vector<int> painted;
+    for (int w : log.seen)
+        if (w != 0) painted.push_back(w);
+    ASSERT_GE(painted.size(), 5u);
+    EXPECT_EQ(std::vector<int>(painted.begin(), painted.begin() + 4),
+              (std::vector<int>{width / 8, width / 4, 3 * width / 8, width / 2}));
+    EXPECT_LE(painted.size(), 6u);
+    EXPECT_EQ(painted.back(), width);
+}
+
+TEST_F(Dialogs, SortDotsArePaintedAtMostOnceAFrameAndTheLastBeforeTheEnd) {
+    SortDialog dialog(nullptr, "Item Name", true);
+    dialog.show();
+    QLabel* dots = find<QLabel>(&dialog, ID_PROGRESS_DOTS);
+    PaintLog log(dots, [dots] { return dots->text().toStdString(); });
+    std::string last;
+    dialog.set_runner([&](const SortOptions&, SortDisplay& display) {
+        display.initializing();
+        for (int i = 0; i < 3; ++i) {
+            QTest::qSleep(PassPacer::FRAME_MS + 4);
+            display.advance();
+        }
+        for (int i = 0; i < 500; ++i) display.advance();
+        last = dialog.progress_dots().toStdString();
+        display.finished();
+    });
+    QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
+    ASSERT_FALSE(log.seen.empty());
+    EXPECT_EQ(log.seen.back(), last);
+    for (const char* d : {".", "..", "..."})
+        EXPECT_NE(std::find(log.seen.begin(), log.seen.end(), d), log.seen.end()) << d;
+    EXPECT_LE(log.seen.size(), 8u);
 }
 
 TEST_F(Dialogs, CancelRunsNothing) {

@@ -67,6 +67,19 @@ void add_button_row(QDialog* dialog, QVBoxLayout* layout, std::function<void()> 
     QObject::connect(help, &QPushButton::clicked, dialog, std::move(on_help));
 }
 
+// ---- PassPacer ------------------------------------------------------------------
+
+PassPacer::PassPacer() { since_.start(); }
+
+void PassPacer::tick() {
+    if (since_.elapsed() >= FRAME_MS) flush();
+}
+
+void PassPacer::flush() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    since_.restart();
+}
+
 // ---- ProgressFrame -------------------------------------------------------------
 
 ProgressFrame::ProgressFrame(QWidget* parent) : QFrame(parent) {
@@ -80,8 +93,10 @@ ProgressFrame::ProgressFrame(QWidget* parent) : QFrame(parent) {
 
 void ProgressFrame::set_progress(int done, int total) {
     const std::int32_t width = contentsRect().width();
-    filled_ = total > 0 ? static_cast<int>(static_cast<std::int32_t>(done) * width / total) : 0;
-    if (isVisible()) repaint();
+    const int filled = total > 0 ? static_cast<int>(static_cast<std::int32_t>(done) * width / total) : 0;
+    if (filled == filled_) return;
+    filled_ = filled;
+    update();
 }
 
 void ProgressFrame::paintEvent(QPaintEvent* e) {
@@ -181,12 +196,23 @@ void SelectionDialog::accept() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         progress_label_->show();
         frame_->show();
-        progress_label_->repaint();
         frame_->set_progress(0, 1);
-        runner_(request(), [this](int done, int total) { frame_->set_progress(done, total); });
+        running_ = true;
+        pacer_.flush();
+        runner_(request(), [this](int done, int total) {
+            frame_->set_progress(done, total);
+            pacer_.tick();
+        });
+        // The last step is shown before the dialog goes.
+        pacer_.flush();
+        running_ = false;
         QApplication::restoreOverrideCursor();
     }
     QDialog::accept();
+}
+
+void SelectionDialog::reject() {
+    if (!running_) QDialog::reject();
 }
 
 // ---- KeySelectDialog -------------------------------------------------------------

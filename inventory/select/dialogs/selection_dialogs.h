@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QString>
 #include <QStringList>
@@ -61,13 +62,30 @@ using HelpOpener = std::function<void(int context)>;
 QString latin1(std::string_view text);
 std::string to_bytes(const QString& text);
 
+// Lets the event loop run while a long pass holds it, at most once a frame
+// (16 ms), so that what the progress displays asked for with update() is
+// painted and the window answers its system; user input waits for the end of
+// the pass.
+class PassPacer {
+public:
+    static constexpr int FRAME_MS = 16;
+    PassPacer();
+    // The event loop's turn when a frame's time has passed since the last.
+    void tick();
+    // The event loop's turn now: what was asked for is on the screen.
+    void flush();
+
+private:
+    QElapsedTimer since_;
+};
+
 // The frame that becomes the progress bar: a black frame, filled from the
 // left in the highlight colour as records are done.
 class ProgressFrame : public QFrame {
     Q_OBJECT
 public:
     explicit ProgressFrame(QWidget* parent);
-    // Paints at once, since no events are handled while a pass runs.
+    // Asks for a repaint only when the filled width moves.
     void set_progress(int done, int total);
     // The filled width in pixels, as done * width / total.
     int filled_width() const { return filled_; }
@@ -107,6 +125,8 @@ public:
 
 public slots:
     void accept() override;
+    // Ignored while the request runs: the pass lets the event loop turn.
+    void reject() override;
 
 protected:
     // `label` names the field in the caption; `all_selected` hides the
@@ -132,6 +152,8 @@ private:
     QRadioButton* remove_or_add_ = nullptr;
     QLabel* progress_label_ = nullptr;
     ProgressFrame* frame_ = nullptr;
+    PassPacer pacer_;
+    bool running_ = false;
 };
 
 // 109: the value contains a key text.

@@ -69,29 +69,39 @@ void SortDialog::initializing() {
     waiting_ = true;
     label_->setText(QStringLiteral("Initializing"));
     label_->show();
-    label_->repaint();
+    pacer_.flush();
 }
 
 void SortDialog::sorting() {
     label_->setText(QStringLiteral("Sorting"));
-    label_->repaint();
+    pacer_.flush();
 }
 
 void SortDialog::advance() {
     std::string dots = to_bytes(dots_->text());
     advance_progress_dots(dots);
     dots_->setText(latin1(dots));
-    dots_->repaint();
+    pacer_.tick();
 }
 
 void SortDialog::finished() {
+    // The last dots are shown before the dialog goes.
+    pacer_.flush();
     if (waiting_) QApplication::restoreOverrideCursor();
     waiting_ = false;
 }
 
 void SortDialog::accept() {
-    if (runner_) runner_(options(), *this);
+    if (runner_) {
+        running_ = true;
+        runner_(options(), *this);
+        running_ = false;
+    }
     QDialog::accept();
+}
+
+void SortDialog::reject() {
+    if (!running_) QDialog::reject();
 }
 
 }  // namespace belvane::dialogs

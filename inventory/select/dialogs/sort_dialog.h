@@ -41,7 +41,7 @@ public:
     QString progress_label() const;
     QString progress_dots() const;
 
-    // SortDisplay: label and dots are set and painted at once.
+    // SortDisplay: label and dots are set, and painted at the pacer's turns.
     void initializing() override;
     void sorting() override;
     void advance() override;
@@ -49,6 +49,8 @@ public:
 
 public slots:
     void accept() override;
+    // Ignored while the sort runs: the pass lets the event loop turn.
+    void reject() override;
 
 private:
     Runner runner_;
@@ -59,6 +61,8 @@ private:
     QLabel* label_ = nullptr;
     QLabel* dots_ = nullptr;
     bool waiting_ = false;
+    PassPacer pacer_;
+    bool running_ = false;
 };
 
 }  // namespace belvane::dialogs
