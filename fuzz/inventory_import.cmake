@@ -3,6 +3,8 @@ if(TARGET belvane_resources)
     add_executable(fuzz_inventory_import ${CMAKE_CURRENT_LIST_DIR}/inventory_import.cpp
         ${PROJECT_SOURCE_DIR}/inventory/tool/commands.cpp
         ${PROJECT_SOURCE_DIR}/inventory/tool/csv.cpp
+        ${PROJECT_SOURCE_DIR}/inventory/tool/import_values.cpp
+        ${PROJECT_SOURCE_DIR}/inventory/store/text_encoding.cpp
         ${PROJECT_SOURCE_DIR}/inventory/store/data_file.cpp
         ${PROJECT_SOURCE_DIR}/inventory/store/file_system.cpp
         ${PROJECT_SOURCE_DIR}/inventory/store/messages.cpp

@@ -86,23 +86,41 @@ NormalizedDate normalize_date(std::string_view text) {
     std::copy(EMPTY_DATE.begin(), EMPTY_DATE.end(), date.begin());
 
     std::size_t pos = 0;
+    bool refused = false;
     for (std::size_t part = 0; part < 3; ++part) {
         while (pos < in.size() && !is_digit(in[pos])) ++pos;
         if (pos == in.size()) break;  // this part and the later ones stay "00"
         char* out = &date[part * 3];
-        if (pos + 1 < in.size() && is_digit(in[pos + 1])) {
-            out[0] = in[pos];
-            out[1] = in[pos + 1];
-        } else {
-            out[1] = in[pos];
-        }
+        const std::size_t start = pos;
         while (pos < in.size() && is_digit(in[pos])) ++pos;
+        const std::string_view run = in.substr(start, pos - start);
+        if (part == 2 && run.size() == 4) {
+            // A full year keeps its last two digits, which are all that the
+            // date can hold; a year they cannot stand for is refused.
+            const auto digits = two_digit_year(read_number(run));
+            out[0] = run[2];
+            out[1] = run[3];
+            refused = !digits;
+        } else if (run.size() >= 2) {
+            out[0] = run[0];
+            out[1] = run[1];
+        } else {
+            out[1] = run[0];
+        }
     }
 
     NormalizedDate result;
+    result.year_refused = refused;
     result.text = ValueText(std::string_view(date.data(), date.size()));
     result.changed = result.text.view() != up_to_zero(text);
     return result;
+}
+
+std::optional<std::array<char, 2>> two_digit_year(std::int32_t year) {
+    // The century rule of validate_date: 00..19 are 2000..2019, 20..99 1920..1999.
+    if (year < 1920 || year > 2019) return std::nullopt;
+    const int yy = year % 100;
+    return std::array<char, 2>{static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10)};
 }
 
 int days_in_month(std::int16_t month, std::int16_t year) { return month_length(month, year); }

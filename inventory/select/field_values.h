@@ -12,6 +12,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -67,12 +68,22 @@ std::int32_t read_number(std::string_view text);
 struct NormalizedDate {
     ValueText text;    // always DATE_TEXT_LENGTH characters
     bool changed = false;  // the result differs from the text given
+    // The year was typed with four digits whose last two stand for another
+    // year (12/25/1915: "15" reads as 2015). The text then holds those two
+    // digits, as a key may, but no field may keep it: the date is refused.
+    bool year_refused = false;
 };
 
 // Rewrites a typed date into "MM/DD/YY": any non-digit separates the parts, a
 // single digit gets a leading "0", digits after the first two of a run are
-// dropped, and missing parts stay "00".
+// dropped, and missing parts stay "00". A year of exactly four digits gives
+// its last two (12/25/1995 gives 12/25/95), and sets year_refused when those
+// read back as another year.
 NormalizedDate normalize_date(std::string_view text);
+
+// The two digits that stand for a full year, when validate_date reads them
+// back as that same year (1920..2019); nothing for any other year.
+std::optional<std::array<char, 2>> two_digit_year(std::int32_t year);
 
 // 28 to 31; a month outside 1..12 has 30 days.
 int days_in_month(std::int16_t month, std::int16_t year);

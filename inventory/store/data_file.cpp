@@ -329,7 +329,7 @@ std::string temp_path_beside(std::string_view target) {
 }
 
 bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
-                     const RecordValues& shown, const std::string& temp_path) {
+                     const RecordValues& shown, const std::string& temp_path, const MoreRecords& more) {
     // Creating the copy empties whatever bears its name: never the data file
     // itself, whatever links lead to either (names compared without case, as
     // some file systems name files).
@@ -347,11 +347,15 @@ bool compact_to_temp(Services& services, InventoryFile& file, const FormDefiniti
 
     File temp(services.files);
     File source(services.files);
-    auto fail = [&] {
+    auto discard = [&] {
         // A partial copy is of no use to anyone; the data file is untouched.
         temp.close();
         source.close();
         services.files.remove(temp_path);
+        return false;
+    };
+    auto fail = [&] {
+        discard();
         return fail_with(services, MSG_COPY_TO_TEMP, file.path);
     };
     if (!temp.open(temp_path, OpenMode::create) || !source.open(file.path, OpenMode::read))
@@ -395,6 +399,14 @@ bool compact_to_temp(Services& services, InventoryFile& file, const FormDefiniti
         if (entry <= EMPTY_ENTRY) break;
         if (entry == NEW_RECORD) continue;  // never written, so nothing to copy
         ok = records.copy_record(entry, out);
+    }
+    if (ok && more) {
+        bool put_failed = false;
+        auto put = [&](std::string_view bytes) {
+            put_failed = put_failed || !out.put(bytes);
+            return !put_failed;
+        };
+        if (!more(put)) return put_failed ? fail() : discard();
     }
     // On disk before it replaces anything.
     ok = ok && out.flush() && temp.sync() && temp.close();

@@ -36,6 +36,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -192,12 +193,21 @@ bool resolve_save_target(Services& services, const InventoryFile& file, const st
 // rename never crosses file systems. `target` is a resolved one.
 std::string temp_path_beside(std::string_view target);
 
+// Records a copy takes after those of the index: it is called with `put`,
+// which writes bytes at the end of the copy (whole records, each ended by its
+// "~") and returns false when they could not be written. It returns false to
+// stop the copy, having said why itself unless a put failed.
+using MoreRecords = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
 // Writes the compact copy of the open file to `temp_path`: the header from
-// `definition` (layout, font, pick lists as they are now) and the records of
-// the index in index order, then syncs it. Appends the record shown first
-// when record_changed is set. Message 54 on failure; the data file untouched.
+// `definition` (layout, font, pick lists as they are now), the records of
+// the index in index order and then those of `more`, and syncs it. Appends
+// the record shown first when record_changed is set. Message 54 on failure
+// (none of its own when `more` stopped it); the copy is removed and the data
+// file untouched.
 bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
-                     const RecordValues& shown, const std::string& temp_path);
+                     const RecordValues& shown, const std::string& temp_path,
+                     const MoreRecords& more = {});
 
 // Renames the compact copy over `target` in one step and syncs the directory.
 // Message 52 on failure, with the target as it was.

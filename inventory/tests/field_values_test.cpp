@@ -56,7 +56,10 @@ TEST(NormalizeDate, RewritesTypedDatesIntoTheirForm) {
         {"5-3-95", "05/03/95", true},
         {"5.3.95", "05/03/95", true},
         {"5 3 95", "05/03/95", true},
-        {"12/25/1995", "12/25/19", true},
+        {"12/25/1995", "12/25/95", true},
+        {"1/2/2005", "01/02/05", true},
+        {"12/25/19950", "12/25/19", true},
+        {"12/25/195", "12/25/19", true},
         {"??" "/00/??", "00/00/00", true},
         {"00/00/??", "00/00/00", true},
         {"abc", "00/00/00", true},
@@ -80,6 +83,29 @@ TEST(NormalizeDate, ReadsOnlyTheFirst99Characters) {
 
     const std::string huge(100000, '9');
     EXPECT_EQ(normalize_date(huge).text.view(), "99/00/00");
+}
+
+TEST(NormalizeDate, AFourDigitYearKeepsItsLastTwoDigitsOnlyWhenTheyReadBackAsThatYear) {
+    struct YearCase {
+        const char* typed;
+        const char* date;
+        bool refused;
+    };
+    const YearCase cases[] = {
+        {"12/25/1995", "12/25/95", false}, {"1/1/1920", "01/01/20", false}, {"1/1/2019", "01/01/19", false},
+        {"1/1/2000", "01/01/00", false},   {"1/1/1919", "01/01/19", true},  {"1/1/2020", "01/01/20", true},
+        {"1/1/0095", "01/01/95", true},    {"1/1/9999", "01/01/99", true},
+        // Other lengths keep the rule of the first two digits, and a four-digit
+        // month or day is no year.
+        {"1/1/195", "01/01/19", false},    {"1/1/19950", "01/01/19", false}, {"2020/1/95", "20/01/95", false},
+    };
+    for (const YearCase& c : cases) {
+        const NormalizedDate r = normalize_date(c.typed);
+        EXPECT_EQ(r.text.view(), c.date) << c.typed;
+        EXPECT_EQ(r.year_refused, c.refused) << c.typed;
+    }
+    EXPECT_EQ(two_digit_year(1995), (std::array<char, 2>{'9', '5'}));
+    EXPECT_FALSE(two_digit_year(2020));
 }
 
 TEST(NormalizeDate, IsStableOnItsOwnResult) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -65,11 +66,20 @@ void new_typed(Rig& rig) {
     rig.dialogs.save_choice = rig.chosen("KEEP.BVN");
 }
 
+// The tool's own words on standard error (not a numbered message) count as
+// this number among the messages shown.
+constexpr int TOOL_SAID = 0;
+
 bool import_rows(Rig& rig) {
     std::vector<std::string> words = {"belvane-tool", "import", rig.dir / "HOME.BVN", rig.dir / "ROWS.CSV"};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
-    return run_tool(static_cast<int>(argv.size()), argv.data(), rig.services) == 0;
+    std::ostringstream said;
+    std::streambuf* previous = std::cerr.rdbuf(said.rdbuf());
+    const bool done = run_tool(static_cast<int>(argv.size()), argv.data(), rig.services) == 0;
+    std::cerr.rdbuf(previous);
+    if (!said.str().empty()) rig.messages.show(TOOL_SAID, BoxStyle::error, "belvane-tool", said.str());
+    return done;
 }
 
 const std::string CSV_ROWS =
@@ -93,6 +103,7 @@ struct Scenario {
     std::function<void(Rig&)> prepare;
     std::function<bool(Rig&)> act;
     Retry retry = Retry::always;
+    bool untouched_on_failure = false;  // a failure leaves the first file exactly as it was
 };
 
 const std::set<int> SAVE_MESSAGES = {MSG_APPEND, MSG_COPY_TO_TEMP, MSG_RENAME_TEMP, MSG_LOAD_FILE,
@@ -139,12 +150,13 @@ const Scenario SCENARIOS[] = {
          r.messages.answer(Button::yes);
          return close_file(r.session);
      }},
-    {"ToolImport", {"HOME.BVN"}, with(SAVE_MESSAGES, {MSG_NOT_A_DATA_FILE, MSG_RESTORE}),
+    // All or nothing: a failed import leaves the data file exactly as it was.
+    {"ToolImport", {"HOME.BVN"}, with(SAVE_MESSAGES, {MSG_NOT_A_DATA_FILE, TOOL_SAID}),
      [](Rig& r) {
          write_home(r);
          put_bytes(r.dir / "ROWS.CSV", CSV_ROWS);
      },
-     import_rows, Retry::when_untouched},
+     import_rows, Retry::when_untouched, true},
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
@@ -261,6 +273,9 @@ protected:
             EXPECT_TRUE(told) << "the command failed without a message";
         }
         check_files(s, clean, now);
+        if (s.untouched_on_failure && !done) {
+            EXPECT_EQ(now[0], clean.before[0]) << "a failed command changed the file";
+        }
 
         const bool untouched = now[0] == clean.before[0];
         if (now[0] != clean.after[0] &&

@@ -151,7 +151,7 @@ TEST_F(ToolTest, ExportAndImportRoundTripAnInventory) {
         "Books,Den,\"Atlas, of the world\",Acme,\"12\"\" globe\",,Blue,1990,S-1,\"1,200.00\",05/03/95,"
         "Shop,Receipt,00/00/00,0.00,0.00,Homeowner's Policy,\"first line\r\nsecond \"\"line\"\"\"\r\n"
         "China,Attic,Plate,,,,,,,0.00,00/00/00,,,00/00/00,0.00,0.00,,\r\n"
-        "Clocks,Hall Closets,Cuckoo \xe9t\xe9,,,,,,,9.50,12/25/19,,,00/00/00,0.00,0.00,,\r\n";
+        "Clocks,Hall Closets,Cuckoo \xc3\xa9t\xc3\xa9,,,,,,,9.50,12/25/19,,,00/00/00,0.00,0.00,,\r\n";
     write_bytes(path_of("in.csv"), HEADING + rows);
     ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
     ToolRun r = tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv"));
@@ -176,12 +176,15 @@ TEST_F(ToolTest, ExportAndImportRoundTripAnInventory) {
     EXPECT_EQ(read_bytes(path_of("COPY.BVN")), read_bytes(path_of("HOME.BVN")));
 }
 
-TEST_F(ToolTest, ImportNormalisesDatesAndAmountsAsTheFormDoes) {
-    write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,1234.5,5-3-95,,,,,,,\r\n");
+TEST_F(ToolTest, ImportTakesTheFormsOfDatesAndAmountsThatMeanOneValue) {
+    write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,1234.5,5/3/95,,,12/25/1995,$12,.5,,\r\n" +
+                                       "Books,,,,,,,,,\"1,234,567\",??/00/??,,,1/2/2005,,0.00,,\r\n");
     ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
     ASSERT_EQ(tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv")).status, 0);
     ToolRun r = tool("export " + quoted("HOME.BVN"));
-    EXPECT_THAT(r.out, HasSubstr("\"1,234.50\",05/03/95,"));
+    EXPECT_THAT(r.out, HasSubstr("\"1,234.50\",05/03/95,,,12/25/95,12.00,0.50,,\r\n"));
+    // An empty cell stays empty, and a "??" part stays as it is.
+    EXPECT_THAT(r.out, HasSubstr("\"1,234,567.00\",??/00/??,,,01/02/05,,0.00,,\r\n"));
 }
 
 TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
@@ -191,23 +194,50 @@ TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
         std::string csv;
         const char* error;
     };
+    auto date_row = [](std::string_view date) { return "Books,,,,,,,,,,\"" + std::string(date) + "\",,,,,,,\r\n"; };
+    auto price_row = [](std::string_view price) { return "Books,,,,,,,,,\"" + std::string(price) + "\",,,,,,,,\r\n"; };
     const Case cases[] = {
         {"too few values", HEADING + good + "Books,Den\r\n", "row 3: it has 2 values; each row needs 18"},
         {"too many values", HEADING + "Books" + std::string(18, ',') + "\r\n", "row 2: it has 19 values"},
         {"value too long", HEADING + good + "Books,Den," + std::string(60, 'x') + ",,,,,,,,,,,,,,,\r\n",
-         "row 3: \"Item Name\" is 60 characters long; it can hold at most 59"},
+         "row 3, column 3 (\"Item Name\"): is 60 characters long; it can hold at most 59"},
         {"description too long", HEADING + "Books,,,,,,,,,,,,,,,,," + std::string(1500, 'd') + "\r\n",
-         "row 2: \"Description\" is 1500 characters long"},
-        {"tilde", HEADING + "Bo~oks,,,,,,,,,,,,,,,,,\r\n", "row 2: \"Category\" holds a \"~\""},
+         "row 2, column 18 (\"Description\"): is 1500 characters long"},
+        // 1498 characters, but each lone LF is stored as CR LF.
+        {"description too long with its line ends", HEADING + "Books,,,,,,,,,,,,,,,,,\"" +
+                                                        std::string(1496, 'd') + "\n\n\"\r\n",
+         "row 2, column 18 (\"Description\"): is 1500 characters long (line breaks count two)"},
+        {"tilde", HEADING + "Bo~oks,,,,,,,,,,,,,,,,,\r\n", "row 2, column 1 (\"Category\"): holds a \"~\""},
         {"line break in a field", HEADING + "\"Bo\r\noks\",,,,,,,,,,,,,,,,,\r\n",
-         "row 2: \"Category\" holds a line break"},
-        {"bar in a pick list", HEADING + "Books|Tapes,,,,,,,,,,,,,,,,,\r\n", "row 2: \"Category\" holds a \"|\""},
-        {"invalid date", HEADING + good + good + "Books,,,,,,,,,,13/01/95,,,,,,,\r\n",
-         "row 4: \"Purchase Date\" holds \"13/01/95\", which is not a valid date"},
+         "row 2, column 1 (\"Category\"): holds a line break"},
+        {"bar in a pick list", HEADING + "Books|Tapes,,,,,,,,,,,,,,,,,\r\n",
+         "row 2, column 1 (\"Category\"): holds a \"|\""},
+        {"invalid date", HEADING + good + good + date_row("13/01/95"),
+         "row 4, column 11 (\"Purchase Date\"): \"13/01/95\" is not a valid date"},
+        {"four-digit year of another century", HEADING + date_row("12/31/1915"),
+         "\"12/31/1915\" has the year 1915, which a date here cannot hold: it keeps two digits, and 15 reads "
+         "as 2015"},
+        {"date with dashes", HEADING + date_row("5-3-95"), "\"5-3-95\" is not a date in the form MM/DD/YY"},
+        {"date with a three-digit year", HEADING + date_row("5/3/195"), "is not a date in the form"},
+        {"date with text after it", HEADING + date_row("12/31/99x"), "is not a date in the form"},
+        {"negative amount", HEADING + price_row("-3"),
+         "row 2, column 10 (\"Purchase Price\"): \"-3\" is not an amount such as 1,234.50"},
+        {"decimal comma", HEADING + price_row("1.234,50"), "\"1.234,50\" is not an amount"},
+        {"three decimals", HEADING + price_row("12.345"), "\"12.345\" is not an amount"},
+        {"exponent", HEADING + price_row("1e6"), "\"1e6\" is not an amount"},
+        {"words", HEADING + price_row("abc"), "\"abc\" is not an amount"},
+        {"commas out of place", HEADING + price_row("12,34"), "\"12,34\" is not an amount"},
+        {"character Windows-1252 has not", HEADING + "Snow \xE2\x98\x83,,,,,,,,,,,,,,,,,\r\n",
+         "row 2, column 1 (\"Category\"): holds the character \"\xE2\x98\x83\" (U+2603), which the data file "
+         "(Windows-1252) cannot hold"},
+        {"bytes that are no UTF-8", HEADING + "Caf\xE9,,,,,,,,,,,,,,,,,\r\n",
+         "holds bytes that are not UTF-8 text (if the file comes from an older program, try --encoding "
+         "windows-1252)"},
         {"empty first fields", HEADING + ",,,Acme,,,,,,,,,,,,,,\r\n", "row 2: \"Category\", \"Location\" and"},
         {"unclosed quote", HEADING + good + "\"Books,,,\r\n", "row 3: a quoted value is not closed"},
         {"stray quote", HEADING + "Bo\"oks,,,,,,,,,,,,,,,,,\r\n", "row 2: a quote stands inside a value"},
         {"no heading", good, "row 1: the first row must be the heading Category,Location,"},
+        {"nothing at all", "", "row 1: the first row must be the heading"},
     };
     std::string original = new_file_bytes() + record({"Lamps", "", "Old lamp"});
     for (const Case& c : cases) {

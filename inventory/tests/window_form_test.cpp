@@ -162,6 +162,23 @@ TEST_F(FormTest, LeavingADateNormalisesItAndMarksTheRecord) {
     EXPECT_TRUE(s().file.record_changed);
 }
 
+TEST_F(FormTest, AFourDigitYearIsKeptByItsLastTwoDigitsOrRefusedAsTyped) {
+    type(ITEM, "Clock");
+    type(PURCHASE_DATE, "12/25/1995");
+    focus_field(ITEM);
+    EXPECT_EQ(text(PURCHASE_DATE), "12/25/95");
+    // 15 would read as 2015: the text stays for correction and the check refuses it.
+    type(WARRANTY, "12/25/1915");
+    focus_field(ITEM);
+    EXPECT_EQ(text(WARRANTY), "12/25/1915");
+    messages_.clear();
+    run(CMD_SAVE);
+    EXPECT_EQ(messages_.numbers(), (std::vector<int>{44, 57}));
+    EXPECT_NE(messages_.shown()[0].text.find("The Warranty Expiration field"), std::string::npos);
+    EXPECT_EQ(focus(), box(WARRANTY));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(box(WARRANTY))->selectedText(), "12/25/1915");
+}
+
 TEST_F(FormTest, InvalidDateIsReportedBeforeEmptyFirstFields) {
     type(WARRANTY, "13/45/99");
     focus_field(ITEM);

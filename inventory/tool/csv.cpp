@@ -1,46 +1,104 @@
 #include "tool/csv.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 namespace belvane::csv {
 
-ParseResult parse(std::string_view text) {
-    ParseResult result;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    Row row;
+namespace {
+
+constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+}  // namespace
+
+RowReader::RowReader(Source source, std::size_t row_limit)
+    : source_(std::move(source)), row_limit_(row_limit), buffer_(BUFFER_SIZE) {}
+
+bool RowReader::fill() {
+    if (ended_) return false;
+    if (at_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + at_, filled_ - at_);
+        filled_ -= at_;
+        at_ = 0;
+    }
+    std::size_t got = 0;
+    if (!source_(buffer_.data() + filled_, buffer_.size() - filled_, got)) {
+        read_failed_ = ended_ = true;
+        return false;
+    }
+    if (got == 0) {
+        ended_ = true;
+        return false;
+    }
+    filled_ += std::min(got, buffer_.size() - filled_);
+    return true;
+}
+
+int RowReader::peek() {
+    while (at_ >= filled_)
+        if (!fill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_]);
+}
+
+RowReader::Result RowReader::fail(std::string message) {
+    if (error_.empty()) {
+        ++row_number_;
+        error_ = read_failed_ ? "the file could not be read" : std::move(message);
+    }
+    return Result::error;
+}
+
+RowReader::Result RowReader::next(Row& row) {
+    row.clear();
+    if (!error_.empty()) return Result::error;
+    if (at_start_) {
+        at_start_ = false;
+        while (filled_ - at_ < BYTE_ORDER_MARK.size() && fill()) {
+        }
+        if (std::string_view(buffer_.data() + at_, filled_ - at_).starts_with(BYTE_ORDER_MARK))
+            at_ += BYTE_ORDER_MARK.size();
+    }
+    const std::string too_long =
+        "the row is longer than " + std::to_string(row_limit_) + " bytes, more than any record holds";
     std::string value;
     bool row_started = false;
-    std::size_t i = 0;
-    auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        result.error_row = static_cast<int>(result.rows.size()) + 1;
-        return result;
-    };
+    row_bytes_ = 0;
     auto end_row = [&] {
         row.push_back(std::move(value));
-        value.clear();
-        result.rows.push_back(std::move(row));
-        row.clear();
-        row_started = false;
+        ++row_number_;
+        return Result::row;
     };
-    while (i < text.size()) {
-        char c = text[i];
+    for (;;) {
+        if (row_bytes_ > row_limit_) return fail(too_long);
+        const int c = peek();
+        if (c < 0) {
+            if (read_failed_) return fail({});
+            if (row_started || !value.empty() || !row.empty()) return end_row();
+            return Result::end;
+        }
         if (c == '"' && value.empty()) {
             // A quoted value: up to the quote that is not doubled.
             row_started = true;
-            ++i;
+            take();
             for (;;) {
-                if (i >= text.size()) return fail("a quoted value is not closed");
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                if (row_bytes_ > row_limit_) return fail(too_long);
+                const int d = peek();
+                if (d < 0) return fail("a quoted value is not closed");
+                take();
+                if (d == '"') {
+                    if (peek() == '"') {
                         value += '"';
-                        i += 2;
+                        take();
                         continue;
                     }
-                    ++i;
                     break;
                 }
-                value += text[i++];
+                value += static_cast<char>(d);
             }
-            if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+            const int after = peek();
+            if (after >= 0 && after != ',' && after != '\r' && after != '\n')
                 return fail("a closing quote is followed by more text before the next comma");
             continue;
         }
@@ -48,19 +106,47 @@ ParseResult parse(std::string_view text) {
             row_started = true;
             row.push_back(std::move(value));
             value.clear();
-            ++i;
+            take();
         } else if (c == '\r' || c == '\n') {
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            if (row_started || !value.empty() || !row.empty()) end_row();  // blank lines hold no row
+            take();
+            if (c == '\r' && peek() == '\n') take();
+            if (row_started || !value.empty() || !row.empty()) return end_row();
+            row_bytes_ = 0;  // a blank line holds no row
         } else if (c == '"') {
             return fail("a quote stands inside a value that does not begin with one");
         } else {
             row_started = true;
-            value += c;
-            ++i;
+            value += static_cast<char>(c);
+            take();
         }
     }
-    if (row_started || !value.empty() || !row.empty()) end_row();
+}
+
+RowReader::Source text_source(std::string_view text) {
+    auto rest = std::make_shared<std::string_view>(text);
+    return [rest](char* buffer, std::size_t size, std::size_t& got) {
+        got = std::min(size, rest->size());
+        std::memcpy(buffer, rest->data(), got);
+        rest->remove_prefix(got);
+        return true;
+    };
+}
+
+ParseResult parse(std::string_view text) {
+    ParseResult result;
+    // Text in memory is parsed whole, however long its rows.
+    RowReader reader(text_source(text), text.size() + 1);
+    Row row;
+    for (;;) {
+        RowReader::Result r = reader.next(row);
+        if (r == RowReader::Result::end) break;
+        if (r == RowReader::Result::error) {
+            result.error = reader.error();
+            result.error_row = reader.row_number();
+            break;
+        }
+        result.rows.push_back(std::move(row));
+    }
     return result;
 }
 
@@ -70,7 +156,7 @@ std::string format_row(const Row& row) {
         if (i > 0) out += ',';
         const std::string& v = row[i];
         // A leading byte order mark is quoted too, or a reader would drop it.
-        if (v.find_first_of(",\"\r\n") == std::string::npos && !v.starts_with("\xEF\xBB\xBF")) {
+        if (v.find_first_of(",\"\r\n") == std::string::npos && !v.starts_with(BYTE_ORDER_MARK)) {
             out += v;
             continue;
         }
@@ -82,6 +168,30 @@ std::string format_row(const Row& row) {
         out += '"';
     }
     return out + "\r\n";
+}
+
+bool starts_formula(std::string_view cell) {
+    return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
+}
+
+namespace {
+
+// Apostrophes followed by the beginning of a formula.
+bool protected_formula(std::string_view cell) {
+    std::size_t quotes = cell.find_first_not_of('\'');
+    return quotes != 0 && quotes != std::string_view::npos && starts_formula(cell.substr(quotes));
+}
+
+}  // namespace
+
+std::string protect_cell(std::string cell) {
+    if (starts_formula(cell) || protected_formula(cell)) cell.insert(cell.begin(), '\'');
+    return cell;
+}
+
+std::string unprotect_cell(std::string cell) {
+    if (protected_formula(cell)) cell.erase(cell.begin());
+    return cell;
 }
 
 }  // namespace belvane::csv

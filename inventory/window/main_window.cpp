@@ -727,7 +727,7 @@ bool MainWindow::check_record() {
     for (int i = 0; i < form_->field_count() && i < d.field_count; ++i) {
         if (d.fields[i].kind() != FieldKind::date) continue;
         std::string text = form_->field_text(i).substr(0, 99);
-        if (validate_date(text)) continue;
+        if (validate_date(text) && !normalize_date(text).year_refused) continue;
         form_->set_focused_field(form_->focus_box(i));
         show_message_with(messages_, MSG_INVALID_DATE, BoxStyle::information,
                           bytes(form_->label(i)));

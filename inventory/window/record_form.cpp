@@ -556,6 +556,9 @@ void RecordForm::normalise(int field) {
     bool date_changed = false;
     if (k == 'D') {
         NormalizedDate r = normalize_date(before);
+        // A year the date cannot hold stays as typed, for the record check
+        // to refuse and the user to correct.
+        if (r.year_refused) return;
         after = std::string(r.text.view());
         date_changed = r.changed;
     } else {
