@@ -178,13 +178,13 @@ TEST_F(ToolTest, ExportAndImportRoundTripAnInventory) {
 
 TEST_F(ToolTest, ImportTakesTheFormsOfDatesAndAmountsThatMeanOneValue) {
     write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,1234.5,5/3/95,,,12/25/1995,$12,.5,,\r\n" +
-                                       "Books,,,,,,,,,\"1,234,567\",??/00/??,,,1/2/2005,,0.00,,\r\n");
+                                       "Books,,,,,,,,,\"1,234,567\",?\?/00/?\?,,,1/2/2005,,0.00,,\r\n");
     ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
     ASSERT_EQ(tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv")).status, 0);
     ToolRun r = tool("export " + quoted("HOME.BVN"));
     EXPECT_THAT(r.out, HasSubstr("\"1,234.50\",05/03/95,,,12/25/95,12.00,0.50,,\r\n"));
     // An empty cell stays empty, and a "??" part stays as it is.
-    EXPECT_THAT(r.out, HasSubstr("\"1,234,567.00\",??/00/??,,,01/02/05,,0.00,,\r\n"));
+    EXPECT_THAT(r.out, HasSubstr("\"1,234,567.00\",?\?/00/?\?,,,01/02/05,,0.00,,\r\n"));
 }
 
 TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
