@@ -530,17 +530,17 @@ TEST_F(WindowTest, RecordsMenuNamesTheFocusedField) {
     std::vector<std::string> records = items(w(), MENU_RECORDS);
     ASSERT_GE(records.size(), 3u);
     EXPECT_EQ(records[records.size() - 3],
-              "Select& Records according to Purchase Date...\tAlt+Space");
+              "Select& Records according to Purchase Date...\tAlt+Space, Ctrl+F");
     EXPECT_EQ(records[records.size() - 2], "-");
     EXPECT_EQ(records.back(), "Sor&t by Purchase Date...\tAlt+T");
 
     form()->description_box()->setFocus();
     QApplication::processEvents();
     records = items(w(), MENU_RECORDS);
-    EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space");
+    EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space, Ctrl+F");
     EXPECT_EQ(records[records.size() - 2], "Select A&ll Records\tAlt+L");
     records = items(w(), MENU_RECORDS);  // opening it again gives the same
-    EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space");
+    EXPECT_EQ(records.back(), "Select& Records according to Description...\tAlt+Space, Ctrl+F");
     EXPECT_EQ(records.size(), 11u);
 
     focus_field(CATEGORY);

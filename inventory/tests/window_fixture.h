@@ -80,7 +80,10 @@ protected:
         old_dir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
         window_ = std::make_unique<MainWindow>(Services{files_, messages_, memory_}, dialogs_);
-        window_->set_url_opener([this](const QUrl& url) { opened_urls_.push_back(url); });
+        window_->set_url_opener([this](const QUrl& url) {
+            opened_urls_.push_back(url);
+            return true;
+        });
         window_->show();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

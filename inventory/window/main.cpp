@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
                          if (refuse) manager.cancel();
                      });
 
+    window.restore_placement();
     window.show();
-    window.move(0, 0);
     if (!line.file.isEmpty())
         QTimer::singleShot(0, &window, [&window, &dialogs, file] {
             belvane::window::open_named_file(window, dialogs, file);

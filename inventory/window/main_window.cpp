@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include "resources/resources.h"
 #include "select/field_values.h"
@@ -98,7 +101,7 @@ constexpr MenuItem MENU_105[] = {
     {MENU_RECORDS, "&View List of Records...\tAlt+V", CMD_VIEW_LIST, false},
     {MENU_RECORDS, nullptr, 0, false},
     {MENU_RECORDS, "Select A&ll Records\tAlt+L", CMD_SELECT_ALL, false},
-    {MENU_RECORDS, "Select& Records according to [control name goes here]...\tAlt+Space",
+    {MENU_RECORDS, "Select& Records according to [control name goes here]...\tAlt+Space, Ctrl+F",
      CMD_SELECT_RECORDS, false},
     {MENU_RECORDS, nullptr, 0, false},
     {MENU_RECORDS, "Sor&t by [control name goes here]...\tAlt+T", CMD_SORT, false},
@@ -127,6 +130,9 @@ const Accelerator ACCELERATORS_108[] = {
     {Qt::ALT | Qt::Key_V, CMD_VIEW_LIST},         {QKeyCombination(Qt::Key_F1), CMD_HELP},
     {Qt::ALT | Qt::Key_PageDown, CMD_NEXT_RECORD}, {Qt::ALT | Qt::Key_PageUp, CMD_PREVIOUS_RECORD},
     {Qt::ALT | Qt::Key_Space, CMD_SELECT_RECORDS},
+    // Desktops keep Alt+Space for their window menu: a second key that
+    // reaches the program.
+    {Qt::CTRL | Qt::Key_F, CMD_SELECT_RECORDS},
 };
 
 // The eight buttons: label, command, top edge.
@@ -161,8 +167,20 @@ public:
         p.setColor(QPalette::Window, LIGHT_GRAY);
         setPalette(p);
     }
+    void set_large_panel(QWidget* panel) { panel_ = panel; }
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
+    // The left column stays where it is; the large panel takes the room the
+    // window gains, with the same margin of 20 on the right and at the bottom.
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (!panel_) return;
+        auto px = [&](double v) { return static_cast<int>(v * scale_ + 0.5); };
+        panel_->setGeometry(px(105), px(10), std::max(px(PANEL_WIDTH), width() - px(125)),
+                            std::max(px(PANEL_HEIGHT), height() - px(30)));
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         auto px = [&](double v) { return static_cast<int>(v * scale_ + 0.5); };
@@ -191,6 +209,7 @@ protected:
 
 private:
     double scale_;
+    QWidget* panel_ = nullptr;
 };
 
 // The file dialog. In Open, a name that exists but is no regular file (a
@@ -217,6 +236,14 @@ public:
         QFileDialog::accept();
     }
 };
+
+// Where the window's place and size are kept between runs: belvane.conf in
+// the user's configuration folder ($XDG_CONFIG_HOME/belvane).
+QSettings user_settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("belvane"),
+                     QStringLiteral("belvane"));
+}
+const QString GEOMETRY_KEY = QStringLiteral("window/geometry");
 
 }  // namespace
 
@@ -305,10 +332,12 @@ void LargePanel::paintEvent(QPaintEvent*) {
     f.setBold(true);
     p.setFont(f);
     QFontMetrics fm(f);
+    // Centred on the panel less its margins: 465 pixels at the first size.
+    const double centred_on = width() - 20 * scale_;
     for (int n = res::STR_STARTUP_FIRST; n <= res::STR_STARTUP_LAST; ++n) {
         const int k = n - res::STR_STARTUP_FIRST;
         QString line = latin1(res::string_text(n));
-        const int x = static_cast<int>((465 * scale_ - fm.horizontalAdvance(line)) / 2);
+        const int x = static_cast<int>((centred_on - fm.horizontalAdvance(line)) / 2);
         const int y = static_cast<int>((25 + 15 * k) * scale_) + fm.ascent();
         p.setPen(Qt::black);
         p.drawText(x, y, line);
@@ -326,23 +355,42 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     scale_ = screen ? std::clamp(screen->logicalDotsPerInchY() / 96.0, 1.0, 4.0) : 1.0;
     session_ = std::make_unique<FileSession>(services, dialogs, *this);
-    open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    open_url_ = [this](const QUrl& url) { return open_in_browser(url); };
 
     setObjectName(QStringLiteral("Belvane"));
     setWindowIcon(application_icon());
     auto* client = new ClientArea(this, scale_);
-    client->setFixedSize(px(610), px(415));
+    // At its first size the client area is the large panel with the left
+    // column beside it and a margin of 20 on the right and at the bottom;
+    // the window may grow from there, never shrink below it.
+    client->setMinimumSize(px(105 + PANEL_WIDTH + 20), px(10 + PANEL_HEIGHT + 20));
     setCentralWidget(client);
     large_panel_ = new LargePanel(client, scale_);
-    large_panel_->setGeometry(px(105), px(10), px(485), px(395));
+    large_panel_->setGeometry(px(105), px(10), px(PANEL_WIDTH), px(PANEL_HEIGHT));
+    client->set_large_panel(large_panel_);
     build_left_column();
     build_menu();
     build_accelerators();
-    // 610 by 460 with the menu bar, as the layout was drawn for.
-    client->setFixedSize(px(610), std::max(px(415), px(460) - menuBar()->sizeHint().height()));
     set_window_title(*session_, program_name());
-    move(0, 0);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    resize(first_size());
+}
+
+QSize MainWindow::first_size() const {
+    const QSize client = centralWidget()->minimumSize();
+    return {client.width(), client.height() + menuBar()->sizeHint().height()};
+}
+
+void MainWindow::restore_placement() {
+    // The window manager places the window the first time; after that it
+    // comes back where the user left it, maximised if it was.
+    const QByteArray saved = user_settings().value(GEOMETRY_KEY).toByteArray();
+    if (saved.isEmpty() || !restoreGeometry(saved)) resize(first_size());
+}
+
+void MainWindow::save_placement() const {
+    QSettings settings = user_settings();
+    settings.setValue(GEOMETRY_KEY, saveGeometry());
+    settings.sync();
 }
 
 MainWindow::~MainWindow() = default;
@@ -378,6 +426,7 @@ void MainWindow::build_left_column() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(button_font);
         button->setGeometry(px(8), px(b.y), px(88), px(22));
+        if (b.command == CMD_SELECT_RECORDS) button->setToolTip(QStringLiteral("Alt+Space, Ctrl+F"));
         const int command = b.command;
         connect(button, &QPushButton::clicked, this, [this, command] {
             run_command(command);
@@ -478,7 +527,45 @@ int MainWindow::description_wrap_width() const {
 
 void MainWindow::show_help(int context) {
     // The document's topics are anchored by their context numbers.
-    open_url_(help_url(context > 0 ? QString::number(context) : QStringLiteral("contents")));
+    open_help(help_url(context > 0 ? QString::number(context) : QStringLiteral("contents")));
+}
+
+void MainWindow::open_help(const QUrl& url) {
+    if (!QFileInfo(url.toLocalFile()).isFile() || !open_url_(url)) help_not_opened(url);
+}
+
+void MainWindow::help_not_opened(const QUrl& url) {
+    const std::string text =
+        "   The help could not be shown: no browser on this computer would open it.  You can open "
+        "the help document yourself; it is " +
+        QDir::toNativeSeparators(url.toLocalFile()).toStdString() + " .";
+    messages_.show(MSG_HELP_NOT_SHOWN, BoxStyle::information, program_name(), text);
+}
+
+// The desktop's opener (xdg-open) runs beside the program; when it cannot be
+// started, or reports that no application opened the document, the user is
+// told where the document is.
+bool MainWindow::open_in_browser(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    auto* process = new QProcess(this);
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    // The browser it starts may outlive the opener: it must not write into
+    // pipes that close with it.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process, url](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) help_not_opened(url);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        help_not_opened(url);
+    });
+    process->start();
+    return true;
 }
 
 void MainWindow::restore_focus() {
@@ -535,13 +622,14 @@ void MainWindow::prepare_popup(int position) {
         const bool in_description =
             form_ && form_->focused_field() == form_->description_box();
         if (in_description || !form_) {
-            select->setText(QStringLiteral("Select& Records according to Description...\tAlt+Space"));
+            select->setText(
+                QStringLiteral("Select& Records according to Description...\tAlt+Space, Ctrl+F"));
             menu->addAction(select);
             return;
         }
         int field = form_->field_of(form_->focused_field());
         QString label = field >= 0 ? form_->label(field).left(CHOICE_TEXT_MAX) : QString();
-        select->setText(QStringLiteral("Select& Records according to %1...\tAlt+Space")
+        select->setText(QStringLiteral("Select& Records according to %1...\tAlt+Space, Ctrl+F")
                             .arg(menu_escaped(label)));
         menu->addAction(select);
         menu->addSeparator();
@@ -598,7 +686,7 @@ void MainWindow::run_command(int id) {
         else save_file_as(s);
         break;
     case CMD_EXIT: close(); break;
-    case CMD_HELP: open_url_(help_url()); break;
+    case CMD_HELP: open_help(help_url()); break;
     case CMD_ABOUT: show_about_box(this); break;
     case CMD_PREVIOUS_RECORD:
         if (form_) form_->close_dropped_list();
@@ -672,8 +760,12 @@ bool MainWindow::refuse_session_end(bool may_ask_user) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (close_program()) e->accept();
-    else e->ignore();
+    if (close_program()) {
+        save_placement();
+        e->accept();
+    } else {
+        e->ignore();
+    }
 }
 
 void MainWindow::moveEvent(QMoveEvent* e) {

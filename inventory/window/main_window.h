@@ -78,6 +78,9 @@ private:
     bool startup_text_ = true;
 };
 
+// Not a string-table entry: the message that the help was not shown.
+inline constexpr int MSG_HELP_NOT_SHOWN = 0;
+
 class MainWindow : public QMainWindow, public FormWindow {
     Q_OBJECT
 public:
@@ -103,7 +106,19 @@ public:
     LargePanel* large_panel() const { return large_panel_; }
 
     // Help opens a URL in the desktop's browser; tests look at it instead.
-    void set_url_opener(std::function<void(const QUrl&)> opener) { open_url_ = std::move(opener); }
+    // The opener answers false when it could not even try.
+    void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
+    // Opens the help document at `url`, or says where it is when no
+    // browser opens it.
+    void open_help(const QUrl& url);
+    // The desktop's own opener of documents.
+    bool open_in_browser(const QUrl& url);
+
+    // The window's size at the first start: the layout's own size.
+    QSize first_size() const;
+    // The place and size of the last run, from the user's settings.
+    void restore_placement();
+    void save_placement() const;
     QUrl help_url(const QString& anchor = QStringLiteral("contents")) const;
 
     // Rebuilds a popup as when it opens.
@@ -160,6 +175,7 @@ private:
     void set_file_buttons_enabled(bool on);
     int focused_combo_field() const;
     void run_dialog_command(int id);
+    void help_not_opened(const QUrl& url);
     int px(double unscaled) const;
 
     double scale_;
@@ -173,7 +189,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, std::function<void()>> handlers_;
     std::vector<QMenu*> popups_;
-    std::function<void(const QUrl&)> open_url_;
+    std::function<bool(const QUrl&)> open_url_;
     int wait_depth_ = 0;
 };
 

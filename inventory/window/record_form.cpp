@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QValidator>
@@ -17,6 +18,7 @@
 
 #include "resources/resources.h"
 #include "select/field_values.h"
+#include "store/data_file.h"
 #include "window/bevel.h"
 #include "window/core/form_definition.h"
 
@@ -28,8 +30,6 @@ namespace res = belvane::resources;
 
 // Form geometry in unscaled pixels: the visible window onto the form and
 // the conversion of the template's dialog units.
-constexpr int VIEW_WIDTH = 455;
-constexpr int VIEW_HEIGHT = 265;
 constexpr int SCROLL_BAR_WIDTH = 17;
 constexpr double DU_X = 1.6;
 constexpr double DU_Y = 1.625;            // 13 pixels per 8 units, as the dialog font had
@@ -40,9 +40,19 @@ constexpr int BOX_HEIGHT_DU = 15;         // visible height of every box, combo 
 // pick list (it separates the choices in the file's header), control
 // characters, and characters the single-byte file cannot store. Applied to
 // typed and pasted text alike.
+//
+// It also holds the field's typing limit. The limit is one on typing only: a
+// value the program puts in the box (shown from the file, normalised, a
+// choice picked from the list) is kept whole, however long. Typing may not
+// make the text longer than the limit or, when it already is, longer than it
+// was; what does not fit is cut from the end of what was typed or pasted.
 class ValueFilter : public QValidator {
 public:
-    ValueFilter(bool refuse_bar, QObject* parent) : QValidator(parent), refuse_bar_(refuse_bar) {}
+    ValueFilter(const RecordForm* form, bool refuse_bar, int limit, QObject* parent)
+        : QValidator(parent), form_(form), refuse_bar_(refuse_bar), limit_(limit) {}
+
+    // A combo box's list: its choices are whole values too.
+    void set_choices(const QComboBox* combo) { combo_ = combo; }
 
     State validate(QString& input, int& pos) const override {
         QString kept;
@@ -60,11 +70,31 @@ public:
         }
         input = kept;
         pos = std::clamp(new_pos, 0, static_cast<int>(input.size()));
+        const bool set_by_program =
+            form_->setting_values() ||
+            (combo_ && combo_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
+        if (!set_by_program) {
+            const int allowed = std::max(limit_, static_cast<int>(accepted_.size()));
+            const int excess = static_cast<int>(input.size()) - allowed;
+            if (excess > 0) {
+                // The new text ends at the caret: cut the excess just before it.
+                const int cut = std::min(excess, pos);
+                input.remove(pos - cut, cut);
+                pos -= cut;
+            }
+        }
+        accepted_ = input;
         return Acceptable;
     }
 
 private:
+    const RecordForm* form_;
     bool refuse_bar_;
+    int limit_;
+    const QComboBox* combo_ = nullptr;
+    // Every change of the box's text passes here, so this is the text as it
+    // stood before the change being validated.
+    mutable QString accepted_;
 };
 
 QString from_bytes(const std::string& s) {
@@ -95,12 +125,21 @@ protected:
         if (forward_key(form_, field_, e)) return true;
         return Control::event(e);
     }
+    // A menu or a list popping up, or the window going to the back and
+    // coming forward again (a message box closing under a window manager),
+    // does not move the focus to another control: the caret, the selection
+    // and the text being typed stay as they are.
+    static bool focus_stays(const QFocusEvent* e) {
+        return e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason ||
+               e->reason() == Qt::MenuBarFocusReason;
+    }
     void focusInEvent(QFocusEvent* e) override {
         Control::focusInEvent(e);
-        form_->field_focus_in(field_);
+        if (focus_stays(e)) form_->field_focus_returns(field_);
+        else form_->field_focus_in(field_);
     }
     void focusOutEvent(QFocusEvent* e) override {
-        form_->field_focus_out(field_);
+        if (!focus_stays(e)) form_->field_focus_out(field_);
         Control::focusOutEvent(e);
     }
 
@@ -269,9 +308,7 @@ RecordForm::RecordForm(QWidget* large_panel, double scale)
     : QObject(large_panel), scale_(scale), du_x_(DU_X), du_y_(DU_Y) {
     const QColor light_gray(192, 192, 192);
     form_panel_ = new BevelPanel(large_panel, false, light_gray, scale);
-    form_panel_->setGeometry(px(10), px(10), px(465), px(275));
     description_panel_ = new BevelPanel(large_panel, false, light_gray, scale);
-    description_panel_->setGeometry(px(10), px(290), px(465), px(95));
 
     QFont caption_font = large_panel->font();
     caption_font.setPixelSize(px(11));
@@ -283,24 +320,17 @@ RecordForm::RecordForm(QWidget* large_panel, double scale)
     view->setLineWidth(1);
     view_ = view;
     view_->setObjectName(QStringLiteral("form"));
-    view_->setGeometry(px(5), px(5), px(VIEW_WIDTH), px(VIEW_HEIGHT));
     view_->setAutoFillBackground(true);
     QPalette vp = view_->palette();
     vp.setColor(QPalette::Window, QColor(255, 255, 255));
     view_->setPalette(vp);
     view_->setFocusPolicy(Qt::ClickFocus);
 
-    const int content_height = static_cast<int>(res::FORM_RECT.height * du_y_ + 0.5);
-    scroll_max_ = std::max(0, content_height - VIEW_HEIGHT);
+    content_height_ = static_cast<int>(res::FORM_RECT.height * du_y_ + 0.5);
     content_ = new QWidget(view_);
-    content_->setGeometry(1, 1, px(VIEW_WIDTH - SCROLL_BAR_WIDTH) - 2, px(content_height));
 
     scroll_bar_ = new QScrollBar(Qt::Vertical, view_);
-    scroll_bar_->setGeometry(px(VIEW_WIDTH - SCROLL_BAR_WIDTH) - 1, 1, px(SCROLL_BAR_WIDTH),
-                             px(VIEW_HEIGHT) - 2);
-    scroll_bar_->setRange(0, scroll_max_);
     scroll_bar_->setSingleStep(SCROLL_LINE);
-    scroll_bar_->setPageStep(SCROLL_PAGE);
     scroll_bar_->setFocusPolicy(Qt::NoFocus);
     connect(scroll_bar_, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
@@ -319,12 +349,45 @@ RecordForm::RecordForm(QWidget* large_panel, double scale)
 
     description_ = new DescriptionBox(this, description_panel_);
     description_->setObjectName(QStringLiteral("description"));
-    description_->setGeometry(px(5), px(15), px(455), px(75));
     connect(description_, &QPlainTextEdit::textChanged, this, &RecordForm::notice_change);
 
+    fit_to_panel(static_cast<int>(large_panel->width() / scale_ + 0.5),
+                 static_cast<int>(large_panel->height() / scale_ + 0.5));
+    large_panel->installEventFilter(this);
     focused_field_ = view_;
     form_panel_->show();
     description_panel_->show();
+}
+
+// The panels keep their margins in the large panel: the description panel
+// keeps its height at the bottom, the form panel takes the rest, and the
+// form's visible window grows with it, so a taller window shows more fields.
+void RecordForm::fit_to_panel(int width, int height) {
+    width = std::max(width, PANEL_WIDTH);
+    height = std::max(height, PANEL_HEIGHT);
+    const int inner_width = width - 20;
+    form_panel_->setGeometry(px(10), px(10), px(inner_width), px(height - 120));
+    description_panel_->setGeometry(px(10), px(height - 105), px(inner_width), px(95));
+    description_->setGeometry(px(5), px(15), px(inner_width - 10), px(75));
+    view_width_ = inner_width - 10;
+    view_height_ = height - 130;
+    view_->setGeometry(px(5), px(5), px(view_width_), px(view_height_));
+    content_->resize(px(view_width_ - SCROLL_BAR_WIDTH) - 2, px(content_height_));
+    scroll_bar_->setGeometry(px(view_width_ - SCROLL_BAR_WIDTH) - 1, 1, px(SCROLL_BAR_WIDTH),
+                             px(view_height_) - 2);
+    scroll_max_ = std::max(0, content_height_ - view_height_);
+    scroll_bar_->setRange(0, scroll_max_);
+    scroll_bar_->setPageStep(view_height_);
+    scroll_to(scroll_pos_);
+}
+
+bool RecordForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize && watched == parent()) {
+        const QSize size = static_cast<QResizeEvent*>(e)->size();
+        fit_to_panel(static_cast<int>(size.width() / scale_ + 0.5),
+                     static_cast<int>(size.height() / scale_ + 0.5));
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
@@ -366,8 +429,9 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setCompleter(nullptr);
             c->setMaxVisibleItems(std::max(3, (fr.control_rect.height - BOX_HEIGHT_DU) / 8));
-            c->lineEdit()->setMaxLength(limit);
-            c->setValidator(new ValueFilter(true, c));
+            auto* filter = new ValueFilter(this, true, limit, c);
+            filter->set_choices(c);
+            c->setValidator(filter);
             // The list stays in order whatever order the file gave.
             for (const QString& choice : setup.choices) insert_sorted(c, choice);
             c->setCurrentIndex(-1);
@@ -378,8 +442,7 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
             box = c;
         } else {
             auto* e = new FieldEdit(this, i, content_);
-            e->setMaxLength(limit);
-            e->setValidator(new ValueFilter(false, e));
+            e->setValidator(new ValueFilter(this, false, limit, e));
             if (fr.control == res::ControlType::amount) e->setAlignment(Qt::AlignRight);
             connect(e, &QLineEdit::textChanged, this, &RecordForm::notice_change);
             box = e;
@@ -535,13 +598,13 @@ void RecordForm::scroll_to(int position) {
 
 void RecordForm::scroll_by(int pixels) { scroll_to(scroll_pos_ + pixels); }
 void RecordForm::scroll_lines(int lines) { scroll_by(lines * SCROLL_LINE); }
-void RecordForm::scroll_pages(int pages) { scroll_by(pages * SCROLL_PAGE); }
+void RecordForm::scroll_pages(int pages) { scroll_by(pages * view_height_); }
 
 void RecordForm::scroll_into_view(QWidget* box) {
     auto top = [&] { return box->y() / scale_; };
     auto bottom = [&] { return (box->y() + box->height()) / scale_; };
     while (top() < scroll_pos_ && scroll_pos_ > 0) scroll_lines(-1);
-    while (bottom() > scroll_pos_ + VIEW_HEIGHT && scroll_pos_ < scroll_max_) scroll_lines(1);
+    while (bottom() > scroll_pos_ + view_height_ && scroll_pos_ < scroll_max_) scroll_lines(1);
 }
 
 // ---- Field rules -------------------------------------------------------------
@@ -564,6 +627,8 @@ void RecordForm::normalise(int field) {
     } else {
         after = std::string(normalize_amount(before).view());
     }
+    // A stored value whose normal form would not fit its slot stays as it is.
+    if (after.size() > static_cast<std::size_t>(SLOT_SIZE - 1)) return;
     if (after != before) {
         // Putting the normalised text back is no edit of the user's.
         ++setting_values_;
@@ -586,6 +651,11 @@ void RecordForm::field_focus_in(int field) {
     const std::string now = to_bytes(e->text());
     if (now == EMPTY_DATE || now == ZERO_AMOUNT)
         e->selectAll();
+}
+
+void RecordForm::field_focus_returns(int field) {
+    focused_field_ = boxes_[field];
+    scroll_into_view(boxes_[field]);
 }
 
 void RecordForm::field_focus_out(int field) { normalise(field); }

@@ -30,7 +30,10 @@ inline constexpr int DESCRIPTION_LIMIT = 1400;
 
 // Scrolling steps of the form, in unscaled pixels.
 inline constexpr int SCROLL_LINE = 10;
-inline constexpr int SCROLL_PAGE = 265;          // the visible height of the form
+inline constexpr int SCROLL_PAGE = 265;          // the visible height of the form at first
+// The large panel at the window's first size; the form grows beyond it.
+inline constexpr int PANEL_WIDTH = 485;
+inline constexpr int PANEL_HEIGHT = 395;
 
 // One field as the form shows it: the kind letter (upper case) and, for a
 // pick list, its choices in the order the file gives them.
@@ -97,6 +100,8 @@ public:
     RecordForm(QWidget* large_panel, double scale);
     // One control and label per field of the field table.
     void build_fields(const std::vector<FieldSetup>& fields);
+    // Lays the panels out in a large panel of this size (unscaled pixels).
+    void fit_to_panel(int width, int height);
     ~RecordForm() override;
 
     int field_count() const { return static_cast<int>(boxes_.size()); }
@@ -136,6 +141,7 @@ public:
 
     int scroll_position() const { return scroll_pos_; }
     int scroll_maximum() const { return scroll_max_; }
+    int visible_height() const { return view_height_; }
     void scroll_lines(int lines);
     void scroll_pages(int pages);
     void scroll_to(int position);
@@ -154,10 +160,16 @@ public:
     // Called by the field boxes.
     bool field_key(int field, QKeyEvent* e);
     void field_focus_in(int field);
+    // The focus came back to the box it left for a menu or another window.
+    void field_focus_returns(int field);
     void field_focus_out(int field);
     void description_tab(bool backwards);
     void description_focus(bool in);
     void notice_change();
+
+protected:
+    // Follows the size of the large panel.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 signals:
     void changed();
@@ -186,6 +198,9 @@ private:
     QPointer<QWidget> focused_field_;
     int scroll_pos_ = 0;
     int scroll_max_ = 0;
+    int content_height_ = 0;   // unscaled pixels, from the template
+    int view_width_ = 0;       // the visible window onto the form, unscaled
+    int view_height_ = SCROLL_PAGE;
     int setting_values_ = 0;
 };
 

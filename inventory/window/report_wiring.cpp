@@ -74,7 +74,7 @@ public:
 
     void show_help(int context) override
     {
-        QDesktopServices::openUrl(window_.help_url(QString::number(context)));
+        window_.show_help(context);
     }
 
     void restore_focus() override

@@ -29,8 +29,7 @@ void give_focus_back(MainWindow& window) {
 void install_select_commands(MainWindow& window) {
     // Dialogs without a help topic of their own open the contents.
     const dialogs::HelpOpener help = [&window](int context) {
-        QDesktopServices::openUrl(context > 0 ? window.help_url(QString::number(context))
-                                              : window.help_url());
+        window.show_help(context);
     };
     window.set_command_handler(CMD_SELECT_RECORDS, [&window, help] {
         dialogs::select_records_command(window.session(), focused_field_number(window), &window,
