@@ -263,8 +263,11 @@ TEST_F(Store, MoreRecordsThanTheIndexHoldsAreRefused) {
     EXPECT_THAT(messages.numbers(), IsEmpty());
     EXPECT_FALSE(open_bytes(many + record({"Books"})));
     EXPECT_THAT(messages.numbers(), ElementsAre(51));
+    // The message says how to get every record out again.
     EXPECT_EQ(messages.shown()[0].text,
-              "   An error occurred while trying to index the records in " + file.path + ".");
+              "   An error occurred while trying to index the records in " + file.path +
+                  ".  If it holds more than 5000 records, none is lost: belvane-tool export writes them all as "
+                  "CSV, and belvane-tool import puts them into new files of up to 4999 records each.");
 }
 
 TEST_F(Store, NoScanBufferAsksRetryOrCancel) {

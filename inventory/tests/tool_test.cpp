@@ -266,6 +266,116 @@ TEST_F(ToolTest, ImportStopsAtTheRecordLimit) {
     EXPECT_EQ(tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv")).status, 0);
 }
 
+// A saved file with every awkward value the form can store: the longest
+// values, formulas to a spreadsheet, apostrophes, quotes and commas,
+// Windows-1252 characters (and one of its undefined bytes), unsure and
+// empty dates, amounts with no third comma, descriptions of several lines.
+std::string awkward_records() {
+    const std::string longest(59, 'x');
+    std::string long_description;
+    while (long_description.size() < 1497) long_description += "line, \"quoted\"\r\n";
+    long_description.resize(1499);
+    const std::vector<std::string> a = {"=SUM(A1:A9)", "+1 Den", "-dash", "@home", "'=quoted", "'tis", "Blue", "",
+                                        "", "1234,567,890.00", "?\?/00/?\?", "", "", "12/31/99", "0.00", "", ""};
+    const std::vector<std::string> b = {"Caf\xE9 \x92\x80\x96\x93\x94", "Hall ", " Shelf", longest, "a,b", "\"q\"",
+                                        "", "1995", "S|1", "999,999.00", "02/29/00", "x", "y", "00/00/00",
+                                        "12.00", "1,234.50", "\x81"};
+    const std::vector<std::string> c = {"''=twice", "'", "''", "-", "=", "@", "+", "", "", "0.00", "00/00/00",
+                                        "", "", "", "", "", ""};
+    auto rec = [](const std::vector<std::string>& v, std::string_view description) {
+        std::string out;
+        for (const std::string& s : v) out += s + "\n";
+        return out + std::string(description) + "~";
+    };
+    return rec(a, "\r\nstarts with a line break") + rec(b, long_description) + rec(c, "\t-5 \xE9t\xE9\r\n=1+1");
+}
+
+// The bytes of a saved file: the header as a save writes it.
+std::string saved_header() {
+    std::string header = new_file_bytes();
+    const std::string layout = "2 3 4 10 9\n";
+    header.replace(header.find(layout), layout.size(), "2 3 4 10 9 \n");
+    return header;
+}
+
+TEST_F(ToolTest, ExportThenImportGivesBackTheSameFile) {
+    const std::string original = saved_header() + awkward_records();
+    struct Way {
+        const char* export_options;
+        const char* import_options;
+    };
+    for (const Way& way : {Way{"", ""}, Way{"--raw", "--raw"}, Way{"--encoding windows-1252", "--encoding=cp1252"},
+                           Way{"--raw --encoding windows-1252", "--encoding windows-1252 --raw"}}) {
+        SCOPED_TRACE(way.export_options);
+        write_bytes(path_of("HOME.BVN"), original);
+        ToolRun r = tool(std::string("export ") + way.export_options + " " + quoted("HOME.BVN"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        write_bytes(path_of("out.csv"), r.out);
+        std::remove(path_of("COPY.BVN").c_str());
+        ASSERT_EQ(tool("new " + quoted("COPY.BVN")).status, 0);
+        r = tool(std::string("import ") + way.import_options + " " + quoted("COPY.BVN") + " " + quoted("out.csv"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_bytes(path_of("COPY.BVN")), original);
+    }
+}
+
+TEST_F(ToolTest, ExportKeepsFormulasFromRunningInASpreadsheet) {
+    write_bytes(path_of("HOME.BVN"), saved_header() + awkward_records());
+    csv::ParseResult safe = csv::parse(tool("export " + quoted("HOME.BVN")).out);
+    csv::ParseResult raw = csv::parse(tool("export --raw " + quoted("HOME.BVN")).out);
+    ASSERT_EQ(safe.rows.size(), 4u);
+    ASSERT_EQ(raw.rows.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(safe.rows[1].begin(), safe.rows[1].begin() + 7),
+                ElementsAre("'=SUM(A1:A9)", "'+1 Den", "'-dash", "'@home", "''=quoted", "'tis", "Blue"));
+    EXPECT_THAT(std::vector<std::string>(raw.rows[1].begin(), raw.rows[1].begin() + 7),
+                ElementsAre("=SUM(A1:A9)", "+1 Den", "-dash", "@home", "'=quoted", "'tis", "Blue"));
+    EXPECT_EQ(safe.rows[1][17], "'\r\nstarts with a line break");
+    EXPECT_THAT(std::vector<std::string>(safe.rows[3].begin(), safe.rows[3].begin() + 7),
+                ElementsAre("'''=twice", "'", "''", "'-", "'=", "'@", "'+"));
+    // UTF-8 unless asked otherwise; the undefined byte 0x81 as U+0081.
+    EXPECT_EQ(safe.rows[2][0], "Caf\xC3\xA9 \xE2\x80\x99\xE2\x82\xAC\xE2\x80\x93\xE2\x80\x9C\xE2\x80\x9D");
+    EXPECT_EQ(safe.rows[2][16], "\xC2\x81");
+    EXPECT_THAT(tool("--help").out, HasSubstr("--raw"));
+}
+
+TEST_F(ToolTest, ImportStoresALoneLineFeedOfADescriptionAsTheFormDoes) {
+    write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,,,,,,,,,\"one\ntwo\r\nthree\n\"\r\n");
+    ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
+    ASSERT_EQ(tool("import " + quoted("HOME.BVN") + " " + quoted("in.csv")).status, 0);
+    EXPECT_THAT(read_bytes(path_of("HOME.BVN")), testing::EndsWith("\none\r\ntwo\r\nthree\r\n~"));
+}
+
+TEST_F(ToolTest, AFileOfMoreRecordsThanTheProgramOpensStillGivesItsRecordsUp) {
+    // Two crashes during saves near the limit leave this many record starts.
+    const int count = INDEX_SIZE + 1;
+    std::string many = saved_header();
+    for (int i = 0; i < count; ++i) many += record({"Books", "", "Item " + std::to_string(i)});
+    ASSERT_FALSE(open_bytes(many, "FULL.BVN"));
+    EXPECT_THAT(messages.shown().back().text, HasSubstr("belvane-tool export writes them all"));
+
+    ToolRun info = tool("info " + quoted("FULL.BVN"));
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_THAT(info.out, HasSubstr("Records:     5001 (more than belvane can open: export them"));
+    ToolRun exported = tool("export " + quoted("FULL.BVN"));
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    csv::ParseResult rows = csv::parse(exported.out);
+    ASSERT_EQ(rows.rows.size(), static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(rows.rows.back()[2], "Item 5000");
+
+    // What the message says to do: the rows into new files of at most 4999.
+    std::string first = HEADING, second = HEADING;
+    for (int i = 1; i <= count; ++i) (i <= INDEX_SIZE - 1 ? first : second) += csv::format_row(rows.rows[i]);
+    write_bytes(path_of("first.csv"), first);
+    write_bytes(path_of("second.csv"), second);
+    ASSERT_EQ(tool("new " + quoted("A.BVN")).status, 0);
+    ASSERT_EQ(tool("new " + quoted("B.BVN")).status, 0);
+    EXPECT_EQ(tool("import " + quoted("A.BVN") + " " + quoted("first.csv")).status, 0);
+    EXPECT_EQ(tool("import " + quoted("B.BVN") + " " + quoted("second.csv")).status, 0);
+    EXPECT_EQ(read_bytes(path_of("A.BVN")).size() + read_bytes(path_of("B.BVN")).size(),
+              many.size() + saved_header().size());
+    EXPECT_EQ(read_bytes(path_of("FULL.BVN")), many);
+}
+
 TEST(Csv, ParsesQuotedValuesAndBothLineEnds) {
     csv::ParseResult r = csv::parse("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n\"multi\r\nline\",,\n\nlast");
     ASSERT_TRUE(r.error.empty()) << r.error;
