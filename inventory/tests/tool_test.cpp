@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <unistd.h>
 
 #include "store_fixture.h"
@@ -374,6 +378,60 @@ TEST_F(ToolTest, AFileOfMoreRecordsThanTheProgramOpensStillGivesItsRecordsUp) {
     EXPECT_EQ(read_bytes(path_of("A.BVN")).size() + read_bytes(path_of("B.BVN")).size(),
               many.size() + saved_header().size());
     EXPECT_EQ(read_bytes(path_of("FULL.BVN")), many);
+}
+
+// A 64 MB CSV with a wrong heading is refused once its first row is read:
+// the import never holds the file, so it runs in little memory (under an
+// address-space limit where the build allows one) and quickly.
+TEST_F(ToolTest, AHugeCsvWithAWrongHeadingIsRefusedInLittleMemory) {
+    constexpr std::size_t SIZE = 64u << 20;
+    struct Case {
+        const char* name;
+        std::string_view unit;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"commas", ",", "row 1: the row is longer than 65536 bytes"},
+        {"rows of a comma", ",\n", "row 1: the first row must be the heading"},
+        {"blank lines", "\n", "row 1: the first row must be the heading"},
+    };
+    ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
+    const std::string before = read_bytes(path_of("HOME.BVN"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::string block;
+            while (block.size() < (1u << 20)) block += c.unit;
+            std::ofstream out(path_of("huge.csv"), std::ios::binary | std::ios::trunc);
+            for (std::size_t written = 0; written < SIZE; written += block.size())
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer reserves terabytes of address space, so no limit of
+        // it can hold; freed memory is not held back for checking either.
+        const std::string limit = "ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0 ";
+        const long most_kb = 96 * 1024;
+#else
+        const std::string limit = "ulimit -v 262144; ";
+        const long most_kb = 32 * 1024;
+#endif
+        const std::string command = limit + "exec timeout 60 '" + std::string(BELVANE_TOOL) + "' import " +
+                                    quoted("HOME.BVN") + " " + quoted("huge.csv") + " 2>'" + path_of("err") + "'";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it ran past the time limit";
+        EXPECT_THAT(read_bytes(path_of("err")), HasSubstr(c.error));
+        EXPECT_LT(usage.ru_maxrss, most_kb) << "peak resident memory in KB";
+        EXPECT_EQ(read_bytes(path_of("HOME.BVN")), before);
+    }
 }
 
 TEST(Csv, ParsesQuotedValuesAndBothLineEnds) {
