@@ -1,11 +1,13 @@
-// The crash test of saving: a child process adds a record and saves, over
-// and over, and is killed with SIGKILL at a random moment. After every kill
+// The crash test of saving: a child process adds a record and saves (or
+// imports rows with belvane-tool), over and over, and is killed with
+// SIGKILL at a random moment. After every kill
 // the data file must open and hold records 1 to k, for a k no smaller than
 // before: never a record lost, never a piece of one, never a file that does
 // not open. Leftover TEMP.BK files (some planted on purpose) must never stop
 // the next save.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 
 #include "reliability_rig.h"
 #include "store_fixture.h"
+#include "tool/commands.h"
 
 namespace belvane::reliability {
 namespace {
@@ -140,6 +143,93 @@ TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWo
     ASSERT_EQ(static_cast<int>(items.size()), records + 1);
     EXPECT_EQ(items.back(), item_text(records + 1));
     EXPECT_FALSE(bytes_of(temp)) << "the save left its TEMP.BK behind";
+}
+
+}  // namespace
+}  // namespace belvane::reliability
+
+namespace belvane::reliability {
+namespace {
+
+const std::string BATCH_CSV =
+    "Category,Location,Item Name,Manufacturer,Model #,Make,Color,Year,Serial #,Purchase Price,"
+    "Purchase Date,Purchased From,Proof of Purchase,Warranty Expiration,Appraised Value,"
+    "Insured Amount,Insurer,Description\r\n"
+    "Books,Den,A,,,,,,,1.00,00/00/00,,,00/00/00,0.00,0.00,,first of three\r\n"
+    "Books,Den,B,,,,,,,2.00,00/00/00,,,00/00/00,0.00,0.00,,\"second,\r\nof three\"\r\n"
+    "Books,Den,C,,,,,,,3.00,00/00/00,,,00/00/00,0.00,0.00,,third of three\r\n";
+
+// One import of the three rows; true when it succeeded.
+bool import_batch(const ChosenFile& home, const std::string& rows) {
+    PosixFileSystem files;
+    ScriptedMessages messages;
+    HeapMemory memory;
+    std::string words[] = {"belvane-tool", "import", home.path, rows};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data()};
+    return run_tool(4, argv, {files, messages, memory}) == 0;
+}
+
+// A child that imports the batch until it is killed, or once.
+pid_t start_importing(const ChosenFile& home, const std::string& rows, bool forever) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    // The tool's report of each import is of no interest here.
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 1);
+    do {
+        if (!import_batch(home, rows)) ::_exit(SAVE_FAILED);
+    } while (forever);
+    ::_exit(0);
+}
+
+TEST(CrashTest, ImportKilledAtRandomMomentsAddsAllItsRowsOrNone) {
+    ScratchDirectory dir;
+    const ChosenFile home{dir / "HOME.BVN", "HOME.BVN"};
+    const std::string rows = dir / "ROWS.CSV", temp = dir / std::string(TEMP_NAME);
+    put_bytes(home.path, test_support::new_file_bytes());
+    put_bytes(rows, BATCH_CSV);
+
+    auto run_once = [&] {
+        int status = 0;
+        const pid_t child = start_importing(home, rows, false);
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run_once());
+    const auto import_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - started).count();
+    RecordProperty("import_us", static_cast<int>(import_us));
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay_us(0, std::max<long>(1000, 2 * import_us));
+    std::size_t records = 3;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        if (kill % 5 == 4) put_bytes(temp, "half a copy from an earlier crash");
+        const pid_t child = start_importing(home, rows, true);
+        ASSERT_GE(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped importing by itself, status " << status;
+
+        const std::vector<std::string> items = items_on_disk(home.path);
+        ASSERT_FALSE(HasFailure()) << "after kill " << kill;
+        ASSERT_GE(items.size(), records) << "records were lost at kill " << kill;
+        ASSERT_EQ(items.size() % 3, 0u) << "an import left part of its rows at kill " << kill;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            ASSERT_EQ(items[i], std::string(1, static_cast<char>('A' + i % 3))) << "after kill " << kill;
+        records = items.size();
+    }
+    RecordProperty("records_imported", static_cast<int>(records));
+    EXPECT_GT(records, 3u) << "no import completed between the kills";
+
+    put_bytes(temp, "half a copy from an earlier crash");
+    ASSERT_TRUE(run_once());
+    EXPECT_EQ(items_on_disk(home.path).size(), records + 3);
 }
 
 }  // namespace
