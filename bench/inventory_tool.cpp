@@ -176,6 +176,8 @@ int main()
     std::printf("%-22s %8.0f bytes  data file %lld bytes         ratio %.2f   goal <= 1.1   %s\n",
                 "export data read", read, file_size, read / static_cast<double>(file_size),
                 read <= 1.1 * static_cast<double>(file_size) ? "met" : "MISSED");
-    std::filesystem::remove_all(dir);
+    // BENCH_KEEP=1 keeps the files for a closer look (perf, strace).
+    if (!std::getenv("BENCH_KEEP"))
+        std::filesystem::remove_all(dir);
     return 0;
 }

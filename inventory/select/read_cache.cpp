@@ -16,12 +16,29 @@ ReadCache::Reader* ReadCache::reader_of(Handle handle) {
 
 IoStatus ReadCache::open(const std::string& path, OpenMode mode, Handle& handle) {
     const IoStatus status = inner_.open(path, mode, handle);
-    if (status == IoStatus::ok && mode == OpenMode::read) readers_[handle] = Reader{};
+    if (status != IoStatus::ok) return status;
+    if (mode != OpenMode::read) {
+        kept_.clear();  // opened to be written: what was kept may go stale
+        return status;
+    }
+    Reader& reader = readers_[handle] = Reader{};
+    if (handle == last_handle_) last_reader_ = nullptr;
+    if (!keep_closed_) return status;
+    reader.path = path;
+    if (inner_.size(handle, reader.size) != IoStatus::ok) reader.size = -1;
+    if (auto it = kept_.find(path); it != kept_.end()) {
+        if (reader.size >= 0 && it->second.size == reader.size) reader.blocks = std::move(it->second.blocks);
+        kept_.erase(it);
+    }
     return status;
 }
 
 IoStatus ReadCache::close(Handle handle) {
-    readers_.erase(handle);
+    if (auto it = readers_.find(handle); it != readers_.end()) {
+        if (keep_closed_ && it->second.size >= 0)
+            kept_[it->second.path] = Kept{it->second.size, std::move(it->second.blocks)};
+        readers_.erase(it);
+    }
     if (handle == last_handle_) last_reader_ = nullptr;
     return inner_.close(handle);
 }
@@ -100,17 +117,23 @@ IoStatus ReadCache::seek(Handle handle, std::int64_t offset, Whence whence,
 
 IoStatus ReadCache::write(Handle handle, const char* data, std::size_t count,
                           std::size_t& written) {
+    kept_.clear();
     return inner_.write(handle, data, count, written);
 }
 IoStatus ReadCache::truncate(Handle handle, std::int64_t length) {
+    kept_.clear();
     return inner_.truncate(handle, length);
 }
 IoStatus ReadCache::sync(Handle handle) { return inner_.sync(handle); }
 IoStatus ReadCache::size(Handle handle, std::int64_t& size) { return inner_.size(handle, size); }
 IoStatus ReadCache::rename(const std::string& from, const std::string& to) {
+    kept_.clear();
     return inner_.rename(from, to);
 }
-IoStatus ReadCache::remove(const std::string& path) { return inner_.remove(path); }
+IoStatus ReadCache::remove(const std::string& path) {
+    kept_.clear();
+    return inner_.remove(path);
+}
 IoStatus ReadCache::current_directory(std::string& path) {
     return inner_.current_directory(path);
 }

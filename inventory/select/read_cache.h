@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "store/file_system.h"
@@ -25,7 +26,13 @@ public:
     // Blocks kept per open file; past that the cache starts afresh.
     static constexpr std::size_t MAX_BLOCKS = 256;
 
-    explicit ReadCache(FileSystem& inner) : inner_(inner) {}
+    // With `keep_closed`, what was read of a file outlives its close and
+    // serves the next open of the same path while the file keeps the size it
+    // had: for a command that opens one unchanged file several times (check,
+    // header, index, records) and so reads it once. Any write, truncation,
+    // rename or removal through the cache forgets what was kept.
+    explicit ReadCache(FileSystem& inner, bool keep_closed = false)
+        : inner_(inner), keep_closed_(keep_closed) {}
 
     IoStatus open(const std::string& path, OpenMode mode, Handle& handle) override;
     IoStatus close(Handle handle) override;
@@ -52,6 +59,12 @@ private:
         // The block used last: line reads mostly stay within it.
         std::int64_t last_number = -1;
         const Block* last_block = nullptr;
+        std::string path;          // kept only with keep_closed
+        std::int64_t size = -1;
+    };
+    struct Kept {
+        std::int64_t size = -1;
+        std::map<std::int64_t, Block> blocks;
     };
 
     Reader* reader_of(Handle handle);
@@ -59,6 +72,8 @@ private:
     IoStatus block(Handle handle, Reader& reader, std::int64_t number, const Block*& found);
 
     FileSystem& inner_;
+    const bool keep_closed_;
+    std::map<std::string, Kept> kept_;
     std::map<Handle, Reader> readers_;
     Handle last_handle_ = NO_HANDLE;   // the reader found last, found again first
     Reader* last_reader_ = nullptr;

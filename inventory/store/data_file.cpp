@@ -20,6 +20,14 @@ bool fail_with(Services& services, int number, const std::string& path) {
 
 void append_cut(std::string& out, std::string_view text, std::size_t limit, bool single_line) {
     text = text.substr(0, limit);
+    if (!single_line) {
+        // Only tildes go: the text between them in one piece.
+        std::size_t at = 0;
+        for (std::size_t tilde; (tilde = text.find(RECORD_END, at)) != std::string_view::npos; at = tilde + 1)
+            out.append(text.substr(at, tilde - at));
+        out.append(text.substr(at));
+        return;
+    }
     for (char c : text) {
         if (c == RECORD_END || (single_line && is_control(c))) continue;
         out += c;

@@ -81,8 +81,15 @@ std::size_t decode_utf8(std::string_view utf8, char32_t& c) {
 std::string windows1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char ch : bytes) {
-        append_utf8(out, windows1252_code_point(static_cast<unsigned char>(ch)));
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Runs of ASCII, most of any record, are the same bytes in UTF-8.
+        std::size_t ascii = at;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        out.append(bytes.data() + at, ascii - at);
+        if (ascii == bytes.size()) break;
+        append_utf8(out, windows1252_code_point(static_cast<unsigned char>(bytes[ascii])));
+        at = ascii + 1;
     }
     return out;
 }
@@ -92,6 +99,14 @@ bool utf8_to_windows1252(std::string_view utf8, std::string& bytes, std::size_t*
     bytes.reserve(utf8.size());
     std::size_t at = 0;
     while (at < utf8.size()) {
+        // ASCII stands for itself in both.
+        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+            std::size_t end = at + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            bytes.append(utf8.data() + at, end - at);
+            at = end;
+            continue;
+        }
         char32_t c = 0;
         const std::size_t length = decode_utf8(utf8.substr(at), c);
         const int b = length == 0 ? -1 : windows1252_byte(c);

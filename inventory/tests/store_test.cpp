@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "select/read_cache.h"
 #include "store/record_pass.h"
 #include "store_fixture.h"
 
@@ -349,6 +350,38 @@ TEST_F(Store, APassReadsEveryRecordAsReadRecordDoesWithOneOpen) {
     EXPECT_EQ(read[2].description_text().size(), 1499u);
     EXPECT_EQ(read[303].field(2), "Plate");
     EXPECT_THAT(messages.numbers(), IsEmpty());
+}
+
+TEST_F(Store, AKeepingCacheReadsAnUnchangedFileOnceAndNeverServesAStaleOne) {
+    const std::string path = path_of("KEPT.BVN");
+    write_bytes(path, HEADER + awkward_records());
+    ReadCache cache(files, true);
+    auto read_all = [&] {
+        File f(cache);
+        std::string all(300 * 1024, '\0');
+        std::size_t got = 0;
+        EXPECT_TRUE(f.open(path, OpenMode::read));
+        EXPECT_TRUE(f.read_fully(all.data(), all.size(), got));
+        EXPECT_TRUE(f.close());
+        return all.substr(0, got);
+    };
+    const std::string first = read_all();
+    const int reads = files.calls(FileOp::read);
+    EXPECT_EQ(read_all(), first);
+    EXPECT_EQ(files.calls(FileOp::read), reads) << "the second open is served from what was kept";
+
+    {  // A write through the cache: the next open reads the file again.
+        File w(cache);
+        ASSERT_TRUE(w.open(path, OpenMode::write));
+        ASSERT_TRUE(w.seek_to(0));
+        ASSERT_TRUE(w.write_all("X"));
+        ASSERT_TRUE(w.close());
+    }
+    EXPECT_EQ(read_all(), "X" + first.substr(1));
+    // A change behind its back that alters the size is seen too.
+    write_bytes(path, first + "more");
+    EXPECT_EQ(read_all(), first + "more");
+    EXPECT_EQ(files.open_handles(), 0);
 }
 
 TEST_F(Store, ReadRecordTakesTheRecordInOneRead) {

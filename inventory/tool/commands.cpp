@@ -20,6 +20,7 @@
 #include "resources/resources.h"
 #include "select/field_values.h"
 #include "store/data_file.h"
+#include "select/read_cache.h"
 #include "store/record_pass.h"
 #include "store/text_encoding.h"
 #include "tool/csv.h"
@@ -160,9 +161,11 @@ bool find_records(Tool& tool, std::vector<std::int32_t>& offsets) {
         std::size_t got = 0;
         ok = data.read_fully(chunk.data(), chunk.size(), got);
         if (!ok || got == 0) break;
-        for (std::size_t i = 0; i < got; ++i) {
-            const std::int64_t o = offset + static_cast<std::int64_t>(i);
-            if (chunk[i] == RECORD_END && o < last_start) offsets.push_back(static_cast<std::int32_t>(o + 1));
+        const char* begin = chunk.data();
+        const char* end = begin + got;
+        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, RECORD_END, end - p))); ++p) {
+            const std::int64_t o = offset + (p - begin);
+            if (o < last_start) offsets.push_back(static_cast<std::int32_t>(o + 1));
         }
         offset += static_cast<std::int64_t>(got);
     }
@@ -248,7 +251,11 @@ std::string export_row(csv::Row& row, const Options& options) {
     return csv::format_row(row);
 }
 
-int command_export(Tool& tool, const std::string& path, const Options& options) {
+int command_export(Tool& command, const std::string& path, const Options& options) {
+    // The check, the header, the record scan and the records themselves
+    // share one cache, so the data file is read once.
+    ReadCache cache(command.files, true);
+    Tool tool(Services{cache, command.messages, command.services.memory});
     // Export needs no index, so it also serves a file with more records than
     // the index holds.
     std::vector<std::int32_t> records;

@@ -60,8 +60,20 @@ RowReader::Result RowReader::next(Row& row) {
         if (std::string_view(buffer_.data() + at_, filled_ - at_).starts_with(BYTE_ORDER_MARK))
             at_ += BYTE_ORDER_MARK.size();
     }
-    const std::string too_long =
-        "the row is longer than " + std::to_string(row_limit_) + " bytes, more than any record holds";
+    auto too_long = [this] {
+        return "the row is longer than " + std::to_string(row_limit_) + " bytes, more than any record holds";
+    };
+    // Plain bytes from the buffer in one piece, at most up to the byte at
+    // which the row passes its limit, so the limit is seen where it is.
+    auto take_run = [this](std::string& into, auto plain) {
+        const std::size_t room = row_limit_ - std::min(row_bytes_, row_limit_) + 1;
+        const std::size_t stop = at_ + std::min(filled_ - at_, room);
+        std::size_t end = at_;
+        while (end < stop && plain(buffer_[end])) ++end;
+        into.append(buffer_.data() + at_, end - at_);
+        row_bytes_ += end - at_;
+        at_ = end;
+    };
     std::string value;
     bool row_started = false;
     row_bytes_ = 0;
@@ -71,7 +83,7 @@ RowReader::Result RowReader::next(Row& row) {
         return Result::row;
     };
     for (;;) {
-        if (row_bytes_ > row_limit_) return fail(too_long);
+        if (row_bytes_ > row_limit_) return fail(too_long());
         const int c = peek();
         if (c < 0) {
             if (read_failed_) return fail({});
@@ -83,9 +95,13 @@ RowReader::Result RowReader::next(Row& row) {
             row_started = true;
             take();
             for (;;) {
-                if (row_bytes_ > row_limit_) return fail(too_long);
+                if (row_bytes_ > row_limit_) return fail(too_long());
                 const int d = peek();
                 if (d < 0) return fail("a quoted value is not closed");
+                if (d != '"') {
+                    take_run(value, [](char b) { return b != '"'; });
+                    continue;
+                }
                 take();
                 if (d == '"') {
                     if (peek() == '"') {
@@ -116,8 +132,7 @@ RowReader::Result RowReader::next(Row& row) {
             return fail("a quote stands inside a value that does not begin with one");
         } else {
             row_started = true;
-            value += static_cast<char>(c);
-            take();
+            take_run(value, [](char b) { return b != ',' && b != '\r' && b != '\n' && b != '"'; });
         }
     }
 }
@@ -152,22 +167,29 @@ ParseResult parse(std::string_view text) {
 
 std::string format_row(const Row& row) {
     std::string out;
+    std::size_t size = 2;
+    for (const std::string& v : row) size += v.size() + 3;
+    out.reserve(size);
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (i > 0) out += ',';
-        const std::string& v = row[i];
+        const std::string_view v = row[i];
         // A leading byte order mark is quoted too, or a reader would drop it.
         if (v.find_first_of(",\"\r\n") == std::string::npos && !v.starts_with(BYTE_ORDER_MARK)) {
             out += v;
             continue;
         }
         out += '"';
-        for (char c : v) {
-            if (c == '"') out += '"';
-            out += c;
+        // Each quote doubled; the text between quotes goes in one piece.
+        std::size_t at = 0;
+        for (std::size_t quote; (quote = v.find('"', at)) != std::string_view::npos; at = quote + 1) {
+            out.append(v.substr(at, quote + 1 - at));
+            out += '"';
         }
+        out.append(v.substr(at));
         out += '"';
     }
-    return out + "\r\n";
+    out += "\r\n";
+    return out;
 }
 
 bool starts_formula(std::string_view cell) {

@@ -112,10 +112,13 @@ std::optional<std::string> check_box(std::string_view cell, std::string& reason)
 std::string description_line_ends(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
+    std::size_t at = 0;
+    for (std::size_t i; (i = text.find('\n', at)) != std::string_view::npos; at = i + 1) {
+        out.append(text.substr(at, i - at));
+        if (i == 0 || text[i - 1] != '\r') out += '\r';
+        out += '\n';
     }
+    out.append(text.substr(at));
     return out;
 }
 
