@@ -66,6 +66,15 @@ endif()
 if(TARGET belvane-tool)
     install(FILES ${desktop_data}/man/belvane-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+# belvane-tool runs its PDF writer from the helpers' folder, found relative to itself.
+if(TARGET belvane-report-pdf)
+    install(TARGETS belvane-report-pdf RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/belvane)
+    file(RELATIVE_PATH belvane_libexec_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+         ${CMAKE_INSTALL_FULL_LIBEXECDIR}/belvane)
+    set_source_files_properties(${inventory_source}/tool/report_command.cpp
+        TARGET_DIRECTORY belvane_tool_commands
+        PROPERTIES COMPILE_DEFINITIONS "BELVANE_LIBEXEC_FROM_BIN=\"${belvane_libexec_from_bin}\"")
+endif()
 
 foreach(app tarvik belvane)
     if(TARGET ${app})

@@ -5,6 +5,7 @@
 //   belvane-tool info FILE.BVN                 records, header and list layout
 //   belvane-tool export [OPTIONS] FILE.BVN     the records as CSV on standard output
 //   belvane-tool import [OPTIONS] FILE.BVN CSV the rows of CSV added, all or none
+//   belvane-tool report FILE.BVN ...           the insurance report (report_command.h)
 //
 // Messages go to standard error with their texts. Exit status: 0 done,
 // 1 refused or failed (the data file as it was), 2 wrong command line.
@@ -25,6 +26,7 @@
 #include "store/text_encoding.h"
 #include "tool/csv.h"
 #include "tool/import_values.h"
+#include "tool/report_command.h"
 #include "window/core/form_definition.h"
 
 namespace belvane {
@@ -52,6 +54,13 @@ constexpr const char* USAGE =
     "                        records and save the file, all or none: a bad row or\n"
     "                        value refuses the whole import, naming its row and\n"
     "                        column, and leaves the file as it was\n"
+    "  report FILE.BVN [--group location|category|none] [--pdf OUT.pdf | --csv]\n"
+    "         [--title TEXT] [--descriptions] [--paper a4|letter]\n"
+    "                        the insurance report of every record, grouped by\n"
+    "                        Location (the default), Category or not at all:\n"
+    "                        with --csv (the default) the number of records and\n"
+    "                        the totals of each group as CSV on standard output,\n"
+    "                        with --pdf the whole report as a PDF file\n"
     "  --help                show this text\n"
     "\n"
     "Options of export and import:\n"
@@ -436,6 +445,7 @@ int run_tool(int argc, char** argv, Services services) {
         return EXIT_DONE;
     }
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "report") return command_report(services, argc, argv);
     const bool takes_options = command == "export" || command == "import";
     Options options;
     std::vector<std::string> operands;

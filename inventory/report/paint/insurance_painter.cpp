@@ -1,0 +1,169 @@
+#include "report/paint/insurance_painter.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "report/core/page_layout.h"
+
+namespace belvane::report {
+
+ReportFonts report_fonts(const FormFont& font, int dpi)
+{
+    QFont regular{QString::fromLatin1(font.face_name().data(),
+                                      static_cast<qsizetype>(font.face_name().size()))};
+    // The form font's height is that of the character cell; Qt sizes the em,
+    // smaller by the internal leading, so the em is scaled to give the cell.
+    int cell = std::max(1, printer_font_height(dpi, font.height));
+    regular.setPixelSize(cell);
+    int measured = QFontMetrics(regular).height();
+    if (measured > cell)
+        regular.setPixelSize(std::max(1, cell * cell / measured));
+    regular.setItalic(font.italic != 0);
+    regular.setStyleStrategy(QFont::PreferOutline);
+    // The body is set in the regular weight whatever the form uses, so
+    // that the headings and totals in bold stand out from the rows.
+    regular.setWeight(QFont::Normal);
+    ReportFonts fonts{regular, regular, regular};
+    fonts.bold.setWeight(QFont::Bold);
+    fonts.title.setWeight(QFont::Bold);
+    fonts.title.setPixelSize(std::max(1, regular.pixelSize() * 3 / 2));
+    return fonts;
+}
+
+DeviceMeasure::DeviceMeasure(const ReportFonts& fonts, QPaintDevice* device)
+    : regular_(fonts.regular, device), bold_(fonts.bold, device), title_(fonts.title, device)
+{
+}
+
+const QFontMetrics& DeviceMeasure::metrics(ReportStyle style) const
+{
+    switch (style) {
+    case ReportStyle::bold: return bold_;
+    case ReportStyle::title: return title_;
+    case ReportStyle::regular: break;
+    }
+    return regular_;
+}
+
+int DeviceMeasure::width(std::string_view text, ReportStyle style) const
+{
+    return metrics(style).horizontalAdvance(report_qstring(text));
+}
+
+int DeviceMeasure::line_height(ReportStyle style) const { return metrics(style).lineSpacing(); }
+
+int DeviceMeasure::ascent(ReportStyle style) const { return metrics(style).ascent(); }
+
+ReportFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
+                          const ReportOptions& options, const FormFont& font)
+{
+    ReportFonts fonts = report_fonts(font, device.logicalDpiY());
+    // Six points is as small as the table goes.
+    const int smallest = std::max(1, device.logicalDpiY() * 6 / 72);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        DeviceMeasure measure(fonts, &device);
+        int need = insurance_report_least_width(report, options, measure);
+        int size = fonts.regular.pixelSize();
+        if (need <= device.width() || size <= smallest)
+            break;
+        int smaller = std::max(smallest, std::min(size - 1, static_cast<int>(
+                                                                static_cast<long long>(size) * device.width() / need)));
+        fonts.regular.setPixelSize(smaller);
+        fonts.bold.setPixelSize(smaller);
+        fonts.title.setPixelSize(std::max(1, smaller * 3 / 2));
+    }
+    return fonts;
+}
+
+std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& report,
+                                   const ReportOptions& options, const FormFont& font)
+{
+    ReportFonts fonts = fitting_fonts(device, report, options, font);
+    DeviceMeasure measure(fonts, &device);
+    return lay_out_insurance_report(report, options, measure, device.width(), device.height());
+}
+
+bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& report,
+                            const ReportOptions& options, const FormFont& font,
+                            const std::vector<int>& order, int* page_count)
+{
+    ReportFonts fonts = fitting_fonts(device, report, options, font);
+    DeviceMeasure measure(fonts, &device);
+    std::vector<ReportPage> pages =
+        lay_out_insurance_report(report, options, measure, device.width(), device.height());
+    if (page_count)
+        *page_count = static_cast<int>(pages.size());
+    std::vector<int> sequence = order;
+    if (sequence.empty()) {
+        sequence.resize(pages.size());
+        std::iota(sequence.begin(), sequence.end(), 0);
+    }
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    QPen thin(Qt::black, std::max(1, device.logicalDpiY() / 150));
+    QPen heavy(Qt::black, std::max(2, device.logicalDpiY() / 60));
+    bool first = true;
+    for (int p : sequence) {
+        if (p < 0 || static_cast<std::size_t>(p) >= pages.size())
+            continue;
+        if (!first)
+            device.newPage();
+        first = false;
+        const ReportPage& page = pages[static_cast<std::size_t>(p)];
+        for (const ReportRule& rule : page.rules) {
+            painter.setPen(rule.heavy ? heavy : thin);
+            painter.drawLine(rule.x1, rule.y, rule.x2, rule.y);
+        }
+        painter.setPen(Qt::black);
+        for (const ReportText& text : page.texts) {
+            painter.setFont(text.style == ReportStyle::bold    ? fonts.bold
+                            : text.style == ReportStyle::title ? fonts.title
+                                                               : fonts.regular);
+            painter.drawText(QPoint(text.x, text.y + measure.ascent(text.style)), report_qstring(text.text));
+        }
+    }
+    return painter.end();
+}
+
+bool write_report_pdf(const std::string& path, const InsuranceReport& report,
+                      const ReportOptions& options, const FormFont& font, const QPageSize& size,
+                      int& pages, std::string& error)
+{
+    const QString target = QString::fromLocal8Bit(path.c_str());
+    const QString partial = target + QStringLiteral(".part");
+    {
+        QPdfWriter writer(partial);
+        writer.setResolution(300);
+        writer.setPageSize(size);
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(report_qstring(options.title));
+        writer.setCreator(QStringLiteral("belvane-tool"));
+        if (!paint_insurance_report(writer, report, options, font, {}, &pages)) {
+            QFile::remove(partial);
+            error = "cannot write " + path + ".";
+            return false;
+        }
+    }
+    QFile written(partial);
+    if (!written.exists() || written.size() == 0) {
+        QFile::remove(partial);
+        error = "cannot write " + path + ".";
+        return false;
+    }
+    if (std::rename(partial.toLocal8Bit().constData(), path.c_str()) != 0) {
+        QFile::remove(partial);
+        error = "cannot put the report in place at " + path + ".";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace belvane::report
