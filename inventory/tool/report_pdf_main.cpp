@@ -15,6 +15,14 @@
 
 namespace {
 
+// A script or a backup job reads standard error for failures only: Qt's
+// notes about its environment (no runtime folder, say) are not shown.
+void quiet_qt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "belvane-tool: " << message.toLocal8Bit().constData() << '\n';
+}
+
 QPageSize paper_for(belvane::ReportPaper paper)
 {
     using belvane::ReportPaper;
@@ -58,6 +66,7 @@ int main(int argc, char** argv)
 
     // No window is ever shown: the offscreen platform gives fonts and painting.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet_qt);
     int qt_argc = 1;
     QGuiApplication app(qt_argc, argv);
     int pages = 0;
