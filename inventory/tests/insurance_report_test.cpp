@@ -140,6 +140,7 @@ TEST(InsuranceValues, StoredTextIsWindows1252)
 {
     EXPECT_EQ(report_text("Caf\xe9 \x80 5 \x93ok\x94"), "Caf\xc3\xa9 \xe2\x82\xac 5 \xe2\x80\x9cok\xe2\x80\x9d");
     EXPECT_EQ(report_text("plain"), "plain");
+    EXPECT_EQ(report_text("a\x81" "b"), "a\xef\xbf\xbd" "b");
 }
 
 // ---- Pages -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "resources/resources.h"
 #include "select/field_values.h"
 #include "select/read_cache.h"
+#include "store/text_encoding.h"
 
 namespace belvane {
 
@@ -33,42 +34,22 @@ std::string folded(std::string_view text)
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-void put_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Bytes 0x80..0x9F of Windows-1252; the five it leaves undefined show as
-// the replacement character. The rest of the range is Latin-1.
-constexpr char32_t CP1252_HIGH[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
 }  // namespace
 
 std::string report_text(std::string_view stored)
 {
+    // The five bytes without a character print as a visible replacement,
+    // as the window shows them, rather than as invisible control characters.
     std::string out;
-    out.reserve(stored.size());
-    for (char byte : stored) {
-        auto b = static_cast<unsigned char>(byte);
-        if (b < 0x80)
-            out += byte;
-        else if (b < 0xA0)
-            put_utf8(out, CP1252_HIGH[b - 0x80]);
-        else
-            put_utf8(out, b);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (!is_windows1252_undefined(static_cast<unsigned char>(stored[i])))
+            continue;
+        out += windows1252_to_utf8(stored.substr(start, i - start));
+        append_utf8(out, U'\uFFFD');
+        start = i + 1;
     }
+    out += windows1252_to_utf8(stored.substr(start));
     return out;
 }
 

@@ -94,7 +94,8 @@ bool read_report_records(Services& services, const InventoryFile& file,
                          const FormDefinition& definition, int count,
                          std::vector<ReportRecord>& records);
 
-// A value of the data file as UTF-8: the one place the report converts.
+// A value of the data file (Windows-1252) as UTF-8: the one place the
+// report converts; the five bytes without a character become U+FFFD.
 std::string report_text(std::string_view stored);
 
 struct UnreadableAmount {
