@@ -2,6 +2,7 @@
 // in core/command_line.h); with --headless it runs the same program on the
 // virtual clock, driven by a script (see core/scripted_run.h), for tests and
 // demonstrations.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -51,6 +52,9 @@ int run_headless(const std::string& script_path, const std::string& log_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails instead of killing the game:
+    // the score table takes back a record that did not go in whole.
+    std::signal(SIGXFSZ, SIG_IGN);
     CommandLine line;
     std::string error;
     if (!parse_command_line(argc, argv, line, error)) return usage(error);

@@ -1,17 +1,12 @@
 #include "files/score_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/play_loop.h"
 #include "core/round_state.h"
+#include "files/game_files.h"
 #include "files/settings_file.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -19,7 +14,7 @@
 
 namespace {
 
-constexpr long RECORD_SIZE = static_cast<long>(sizeof(ScoreRecord));
+constexpr std::int64_t RECORD_SIZE = static_cast<std::int64_t>(sizeof(ScoreRecord));
 
 bool same_group(const ScoreRecord& r, const GameSettings& s) {
     return r.settings.n_objects == s.n_objects && r.settings.n_stacks == s.n_stacks;
@@ -29,19 +24,19 @@ bool same_group(const ScoreRecord& r, const GameSettings& s) {
 // does not go through whole (a full disk) is taken back, the bytes that
 // were there put back or the file cut where the record began, so the file
 // never keeps a torn record. False when the record did not go in.
-bool write_record(int fd, const ScoreRecord& r, off_t at, off_t length) {
+bool write_record(GameFile& file, const ScoreRecord& r, std::int64_t at, std::int64_t length) {
     ScoreRecord old{};
-    const bool replacing = at + RECORD_SIZE <= length && ::pread(fd, &old, sizeof old, at) == RECORD_SIZE;
-    ssize_t done = 0;
-    do {
-        done = ::pwrite(fd, &r, sizeof r, at);
-    } while (done < 0 && errno == EINTR);
-    if (done == RECORD_SIZE) return true;
+    std::size_t got = 0;
+    const bool replacing = at + RECORD_SIZE <= length && file.read_fully_at(at, &old, sizeof old, got) &&
+                           got == sizeof old;
+    std::size_t done = 0;
+    if (file.write_at(at, &r, sizeof r, done)) return true;
     if (done > 0) {
         if (replacing) {
-            if (::pwrite(fd, &old, sizeof old, at) != RECORD_SIZE) return false;
-        } else if (::ftruncate(fd, at) != 0) {
-            return false;
+            std::size_t put_back = 0;
+            file.write_at(at, &old, sizeof old, put_back);
+        } else {
+            file.truncate(at);
         }
     }
     return false;
@@ -52,18 +47,19 @@ bool write_record(int fd, const ScoreRecord& r, off_t at, off_t length) {
 // go after the last whole record, so a torn record at the end of the file
 // cannot shift them out of step.
 void write_scores(const std::string& path, int n) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
-    if (fd < 0) return;
-    struct stat st {};
-    const off_t length = ::fstat(fd, &st) == 0 ? st.st_size : 0;
-    off_t end = length / RECORD_SIZE * RECORD_SIZE;
+    GameFile file;
+    std::int64_t length = 0;
+    if (!file.open(path, GameFileMode::update) || !file.size(length)) return;
+    std::int64_t end = length / RECORD_SIZE * RECORD_SIZE;
     for (int i = 0; i < n; ++i) {
         const ScoreRecord& r = score_table.slots[i];
         const bool append = r.position < 0;
-        if (!write_record(fd, r, append ? end : r.position, length)) break;
+        // A record past the limit would never be read back: the file is
+        // not one the game wrote, and the result is lost as on a full disk.
+        if (append && end + RECORD_SIZE > SCORE_FILE_LIMIT) break;
+        if (!write_record(file, r, append ? end : r.position, length)) break;
         if (append) end += RECORD_SIZE;
     }
-    ::close(fd);
 }
 
 }  // namespace
@@ -76,19 +72,22 @@ void sort_scores(int n) {
 int load_scores() {
     const std::string path = settings_path(SCORE_FILE);
     if (path.empty()) return score_table.memory_count;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 0;
+    GameFile file;
+    std::int64_t length = 0;
+    if (!file.open(path, GameFileMode::read) || !file.size(length)) return 0;
+    // Record by record, and never past the most the game writes: a file of
+    // any size costs one record's read at a time and ends in time.
+    const std::int64_t end = std::min(length, SCORE_FILE_LIMIT);
     int i = 0;
-    while (i < SCORE_TABLE_SIZE) {
-        const long at = std::ftell(f);
+    for (std::int64_t at = 0; i < SCORE_TABLE_SIZE && at + RECORD_SIZE <= end; at += RECORD_SIZE) {
         ScoreRecord& slot = score_table.slots[i];
-        if (std::fread(&slot, sizeof slot, 1, f) != 1) break;
+        std::size_t got = 0;
+        if (!file.read_fully_at(at, &slot, sizeof slot, got) || got != sizeof slot) break;
         slot.position = static_cast<std::int32_t>(at);
         // A file from elsewhere may hold a name without its end.
         slot.name[SCORE_NAME_LENGTH] = 0;
         if (same_group(slot, game_settings)) ++i;
     }
-    std::fclose(f);
     sort_scores(i);
     return i;
 }

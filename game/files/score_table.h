@@ -35,6 +35,11 @@ static_assert(offsetof(ScoreRecord, settings) == 6 && offsetof(ScoreRecord, scor
               "ScoreRecord fields sit at their file offsets");
 static_assert(std::endian::native == std::endian::little, "records are stored as they lie in memory");
 
+// The most "result.srt" can hold as the game writes it: ten records for each
+// group of 4 to 8 kinds and 3 to 7 stacks, the only groups settings allow.
+// The reader stops there; nothing past it is ever one of the game's records.
+inline constexpr std::int64_t SCORE_FILE_LIMIT = 5 * 5 * SCORE_TABLE_SIZE * 36;
+
 struct ScoreTable {
     ScoreRecord slots[SCORE_TABLE_SIZE] = {};
     int memory_count = 0;  // records of the run's table without VORN

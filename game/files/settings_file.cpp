@@ -7,19 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <string>
 
 #include "core/settings.h"
 #include "core/tuning.h"
 #include "files/data_path.h"
+#include "files/game_files.h"
 
 namespace {
 
 // Each line is read into a fixed buffer: only its first 78 characters
 // count, so a longer line keeps its value and loses only its tail.
 constexpr std::size_t MAX_LINE = 78;
+// Both files need a few hundred bytes; what lies past this much of either
+// is ignored, as the rest of a long line is, so a huge file costs no more
+// than this.
+constexpr std::size_t MAX_TEXT_FILE = 64 * 1024;
 
 // One line of "param.srt": the writer's format, and the range each value
 // must keep, with the value that replaces one outside it.
@@ -78,11 +82,11 @@ void set_setting(GameSettings& s, int line, long v) {
     }
 }
 
-bool read_whole_file(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+// The start of a text file; false when it cannot be opened or read, which
+// the callers treat as a missing file.
+bool read_text_file(const std::string& path, std::string& text) {
+    GameFile file;
+    return !path.empty() && file.open(path, GameFileMode::read) && file.read_start(MAX_TEXT_FILE, text);
 }
 
 // Reads "system.srt" the way the C library's formatted input would: numbers
@@ -142,7 +146,7 @@ std::string settings_path(const char* file_name) {
 
 bool read_settings_file(const std::string& path) {
     std::string text;
-    if (path.empty() || !read_whole_file(path, text)) return false;
+    if (!read_text_file(path, text)) return false;
     const GameSettings built_in{};
     GameSettings& s = game_settings;
     std::size_t at = 0;
@@ -166,7 +170,7 @@ bool read_settings_file(const std::string& path) {
 
 bool read_tuning_file(const std::string& path) {
     std::string text;
-    if (!read_whole_file(path, text)) return false;
+    if (!read_text_file(path, text)) return false;
     // Values are not checked; a table cut short keeps the values read so far
     // and leaves the rest, and the later tables, as they were.
     TuningReader reader(text);
@@ -178,16 +182,33 @@ bool read_tuning_file(const std::string& path) {
 }
 
 void read_settings() {
-    if (!read_settings_file(settings_path(SETTINGS_FILE))) game_settings = GameSettings{};
-    read_tuning_file(data_file_path(TUNING_FILE));
+    // Nothing here uses exceptions but the library's allocations: should one
+    // fail, the built-in values stand, as for a file that cannot be read.
+    try {
+        if (!read_settings_file(settings_path(SETTINGS_FILE))) game_settings = GameSettings{};
+    } catch (const std::exception&) {
+        game_settings = GameSettings{};
+    }
+    const TuningTables before = tuning_tables;
+    try {
+        read_tuning_file(data_file_path(TUNING_FILE));
+    } catch (const std::exception&) {
+        tuning_tables = before;
+    }
 }
 
 void write_settings() {
     const std::string path = settings_path(SETTINGS_FILE);
     if (path.empty()) return;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    for (int line = 0; line < 7; ++line)
-        std::fprintf(f, SETTING_LINES[line].format, static_cast<int>(setting_value(game_settings, line)));
-    std::fclose(f);
+    std::string text;
+    for (int line = 0; line < 7; ++line) {
+        char buffer[48];
+        const int n = std::snprintf(buffer, sizeof buffer, SETTING_LINES[line].format,
+                                    static_cast<int>(setting_value(game_settings, line)));
+        text.append(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
+    }
+    GameFile file;
+    if (!file.open(path, GameFileMode::create)) return;
+    std::size_t written = 0;
+    file.write_at(0, text.data(), text.size(), written);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "files/data_path.h"
+#include "files/game_files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -19,23 +20,20 @@ std::uint32_t get32(const std::uint8_t* p) {
 
 int get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
-// Closes the library on every way out.
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using LibraryFile = std::unique_ptr<std::FILE, FileCloser>;
-
 // The entry's data, streamed through the read buffer one chunk at a time and
 // never read past the entry's length.
 class ChunkReader {
 public:
-    ChunkReader(std::FILE* file, std::uint32_t length, std::uint8_t* buffer, std::size_t size)
-        : file_(file), remaining_(length), buffer_(buffer), chunk_(size - 10) {}
+    ChunkReader(GameFile& file, std::int64_t start, std::uint32_t length, std::uint8_t* buffer,
+                std::size_t size)
+        : file_(file), offset_(start), remaining_(length), buffer_(buffer), chunk_(size - 10) {}
 
     // Reads the next chunk; false on a read error or at the end of the data.
     bool fill() {
         const std::size_t want = std::min<std::size_t>(chunk_, remaining_);
-        filled_ = want ? std::fread(buffer_, 1, want, file_) : 0;
+        filled_ = 0;
+        if (want && !file_.read_fully_at(offset_, buffer_, want, filled_)) filled_ = 0;
+        offset_ += static_cast<std::int64_t>(filled_);
         remaining_ -= static_cast<std::uint32_t>(filled_);
         at_ = 0;
         return filled_ > 0;
@@ -50,7 +48,8 @@ public:
     }
 
 private:
-    std::FILE* file_;
+    GameFile& file_;
+    std::int64_t offset_;
     std::uint32_t remaining_;
     std::uint8_t* buffer_;
     std::size_t chunk_;
@@ -115,10 +114,9 @@ private:
     std::uint8_t value_ = 0;
 };
 
-int open_entry(const char* library_name, const char* picture_name, LibraryFile& file, std::uint32_t& length) {
-    file.reset(library_name ? std::fopen(data_file_path(library_name).c_str(), "rb") : nullptr);
-    if (!file) return PICTURE_CANNOT_OPEN;
-    return find_library_entry(file.get(), picture_name, &length);
+int open_entry(const char* library_name, const char* picture_name, GameFile& file, LibraryEntryPlace& entry) {
+    if (!library_name || !file.open(data_file_path(library_name), GameFileMode::read)) return PICTURE_CANNOT_OPEN;
+    return find_library_entry(file, picture_name, entry);
 }
 
 }  // namespace
@@ -150,36 +148,41 @@ void library_key(const char* name, char key[LIBRARY_KEY_SIZE]) {
     }
 }
 
-int find_library_entry(std::FILE* library, const char* name, std::uint32_t* data_length) {
+int find_library_entry(GameFile& library, const char* name, LibraryEntryPlace& entry) {
     char key[LIBRARY_KEY_SIZE];
     library_key(name, key);
     std::array<std::uint8_t, LIBRARY_HEADER_SIZE> header{};
-    if (!library || std::fseek(library, 0, SEEK_SET) != 0 ||
-        std::fread(header.data(), 1, header.size(), library) != header.size() || header[0] != 0x70)
+    std::size_t got = 0;
+    if (!library.is_open() || !library.read_fully_at(0, header.data(), header.size(), got) ||
+        got != header.size() || header[0] != 0x70)
         return LIBRARY_BAD_HEADER;
+    // The directory is walked entry by entry, each skip by the entry's own
+    // length; an entry past the end of the file ends the walk.
     std::array<std::uint8_t, LIBRARY_ENTRY_SIZE> record{};
-    for (;;) {
-        if (std::fread(record.data(), 1, record.size(), library) != record.size()) return LIBRARY_NOT_FOUND;
+    for (std::int64_t at = LIBRARY_HEADER_SIZE;;) {
+        if (!library.read_fully_at(at, record.data(), record.size(), got) || got != record.size())
+            return LIBRARY_NOT_FOUND;
         if (record[0] != 0x01) return LIBRARY_BAD_ENTRY;
         const std::uint32_t length = get32(&record[14]);
+        at += static_cast<std::int64_t>(LIBRARY_ENTRY_SIZE);
         if (std::memcmp(&record[1], key, LIBRARY_KEY_SIZE) == 0) {
-            if (data_length) *data_length = length;
+            entry.data_start = at;
+            entry.data_length = length;
             return PICTURE_OK;
         }
-        // A skip past the end of the file shows as a short read of the next record.
-        if (std::fseek(library, static_cast<long>(length), SEEK_CUR) != 0) return LIBRARY_NOT_FOUND;
+        at += length;
     }
 }
 
 int show_library_picture(const char* library_name, const char* picture_name, int x, int y, int page) {
-    LibraryFile file;
-    std::uint32_t length = 0;
-    if (const int found = open_entry(library_name, picture_name, file, length); found != PICTURE_OK) return found;
+    GameFile file;
+    LibraryEntryPlace entry;
+    if (const int found = open_entry(library_name, picture_name, file, entry); found != PICTURE_OK) return found;
 
     static std::array<std::uint8_t, BUILT_IN_BUFFER_SIZE> built_in;
     std::uint8_t* buffer = reader.buffer ? reader.buffer : built_in.data();
     const std::size_t size = reader.buffer ? reader.buffer_size : built_in.size();
-    ChunkReader in(file.get(), length, buffer, size);
+    ChunkReader in(file, entry.data_start, entry.data_length, buffer, size);
     if (!in.fill()) return PICTURE_READ_FAILED;
     if (in.data()[0] != 0x0A) return PICTURE_NOT_PCX;
     Display* display = platform().display;
@@ -226,11 +229,13 @@ int show_library_picture(const char* library_name, const char* picture_name, int
 }
 
 int read_library_palette(const char* library_name, const char* picture_name, PaletteRecord& palette) {
-    LibraryFile file;
-    std::uint32_t length = 0;
-    if (const int found = open_entry(library_name, picture_name, file, length); found != PICTURE_OK) return found;
+    GameFile file;
+    LibraryEntryPlace entry;
+    if (const int found = open_entry(library_name, picture_name, file, entry); found != PICTURE_OK) return found;
     std::array<std::uint8_t, 64> start{};
-    if (length < start.size() || std::fread(start.data(), 1, start.size(), file.get()) != start.size())
+    std::size_t got = 0;
+    if (entry.data_length < start.size() ||
+        !file.read_fully_at(entry.data_start, start.data(), start.size(), got) || got != start.size())
         return PICTURE_READ_FAILED;
     for (std::size_t i = 0; i < 16; ++i) {
         const std::uint8_t r = start[16 + 3 * i], g = start[17 + 3 * i], b = start[18 + 3 * i];

@@ -8,9 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/display.h"
+
+class GameFile;
 
 // Result codes.
 constexpr int PICTURE_OK = 0;
@@ -45,9 +46,15 @@ void picture_reader_set_buffer(std::uint8_t* buffer, std::size_t size);
 // Bytes after the end of a shorter name stay 0.
 void library_key(const char* name, char key[LIBRARY_KEY_SIZE]);
 
-// Positions the open library at the first data byte of the named entry and
-// returns 0, with the data length in *data_length if given; or -12, -13, -14.
-int find_library_entry(std::FILE* library, const char* name, std::uint32_t* data_length = nullptr);
+// Where an entry's data lies in the library.
+struct LibraryEntryPlace {
+    std::int64_t data_start = 0;
+    std::uint32_t data_length = 0;
+};
+
+// Finds the named entry in the open library and returns 0 with its place in
+// `entry`; or -12, -13, -14. Only the directory records are read.
+int find_library_entry(GameFile& library, const char* name, LibraryEntryPlace& entry);
 
 // Decodes the named picture into page 0 or 1 (another page gives -7) with its
 // top-left corner at (x, y); nothing is written right of column 639 or below

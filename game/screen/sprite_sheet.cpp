@@ -1,10 +1,12 @@
 #include "screen/sprite_sheet.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "files/data_path.h"
+#include "files/game_files.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "screen/graphics_start.h"
@@ -15,13 +17,6 @@ SpriteTable table;
 
 const char* const ALLOCATION_FAILED = "\n ERROR: Memory allocation failed!";
 
-long file_length(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
-    const long length = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    return length > 0 ? length : 0;
-}
-
 }  // namespace
 
 SpriteTable& sprite_table() { return table; }
@@ -29,19 +24,25 @@ SpriteTable& sprite_table() { return table; }
 int clamp_sprite(int tile) { return tile > table.count ? table.count : tile; }
 
 void load_sprite_sheet(const char* file_name) {
-    std::FILE* file = file_name ? std::fopen(data_file_path(file_name).c_str(), "rb") : nullptr;
-    if (!file) {
+    GameFile file;
+    std::int64_t length = 0;
+    // A sheet that is not a regular file, or whose size cannot be told, is
+    // as good as missing.
+    if (!file_name || !file.open(data_file_path(file_name), GameFileMode::read) || !file.size(length)) {
+        file.close();
         std::printf("\nCan't find file %s", file_name ? file_name : "");
         graphics_stop();
         end_program(0);
     }
     const std::size_t size = imagesize(0, 0, SPRITE_WIDTH - 1, SPRITE_HEIGHT - 1);
-    const auto count = static_cast<std::size_t>(file_length(file)) / size;
+    // Sprites past the highest tile number are never drawn: a longer file
+    // is read only that far.
+    const auto count = std::min(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)) / size,
+                                static_cast<std::size_t>(MAX_SPRITES));
 
     std::unique_ptr<SpriteEntry[]> entries(new (std::nothrow) SpriteEntry[count + 1]);
-    std::unique_ptr<std::uint8_t[]> transfer(new (std::nothrow) std::uint8_t[size]);
-    if (!entries || !transfer) {
-        std::fclose(file);
+    if (!entries) {
+        file.close();
         graphics_stop();
         std::printf("%s", ALLOCATION_FAILED);
         end_program(255);
@@ -55,13 +56,14 @@ void load_sprite_sheet(const char* file_name) {
         }
         // The length was measured above; a file that shrank since gives
         // fewer sprites, never stale bytes.
-        if (std::fread(transfer.get(), 1, size, file) != size) break;
-        std::memcpy(block.get(), transfer.get(), size);
+        std::size_t got = 0;
+        if (!file.read_fully_at(static_cast<std::int64_t>((k - 1) * size), block.get(), size, got) || got != size)
+            break;
         entries[k].block = std::move(block);
         entries[k].mode = COPY_PUT;
         loaded = k;
     }
-    std::fclose(file);
+    file.close();
     table.count = static_cast<int>(loaded);
     table.record_size = size;
     table.entries = std::move(entries);

@@ -1,6 +1,7 @@
 // The sprite sheet "particle.bin": 26 x 20-pixel image blocks of 326 bytes one
 // after the other; record k (from 1) is sprite k, a shorter trailing piece is
-// ignored. Loaded once at start-up and kept for the run.
+// ignored, and so is anything past sprite MAX_SPRITES. Loaded once at
+// start-up and kept for the run.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,9 @@
 
 constexpr int SPRITE_WIDTH = 26;
 constexpr int SPRITE_HEIGHT = 20;
+// The highest tile number any screen draws: the most sprites a sheet can
+// usefully hold, and the most the loader reads.
+constexpr int MAX_SPRITES = 277;
 
 struct SpriteEntry {
     std::unique_ptr<std::uint8_t[]> block;  // null for entry 0
@@ -22,7 +26,8 @@ struct SpriteTable {
 };
 SpriteTable& sprite_table();
 
-// Loads the sheet. A sheet that cannot be opened prints "\nCan't find file
+// Loads the sheet. A sheet that cannot be opened (or is no regular file: a
+// directory, a FIFO, a device) prints "\nCan't find file
 // <name>", closes the graphics and ends the program with exit code 0; no
 // memory for the table ends it with "\n ERROR: Memory allocation failed!" and
 // exit code 255; no memory for one sprite prints that message and keeps the

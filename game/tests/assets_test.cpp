@@ -190,6 +190,7 @@ TEST_F(AssetsTest, SheetHoldsEveryTileTheGameDrawsAsImageBlocks) {
     ASSERT_EQ(sprite_table().count, art::SPRITE_COUNT);
     const std::vector<int> used = art::used_tile_numbers();
     EXPECT_EQ(used.back(), art::SPRITE_COUNT);
+    EXPECT_EQ(MAX_SPRITES, art::SPRITE_COUNT) << "the loader must read every sprite the game draws";
     // Each tile the game draws is a real image: drawn, the cell shows it.
     for (int k : used) {
         SCOPED_TRACE(k);
