@@ -1,18 +1,27 @@
 // Reliability of the game's files: a result the disk cannot take whole
-// leaves no piece of a record in "result.srt", and whatever is in the files
-// the game reads (cut short, emptied, overwritten with garbage) the whole
-// program still plays a round, records it and ends with exit code 0.
+// leaves no piece of a record in "result.srt"; whatever is in the files the
+// game reads (cut short, emptied, overwritten with garbage) the whole
+// program still plays a round, records it and ends with exit code 0; and
+// whatever stands where a file belongs (a directory, a FIFO, a device, a
+// huge file, a file-size limit) it neither hangs nor aborts, stays within
+// its memory and changes nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/data_path.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -148,7 +157,10 @@ const std::string GOOD_PARAM = "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   
 const std::string GOOD_SYSTEM = "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
                                 "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n";
 
-class DamagedFiles : public ::testing::TestWithParam<DamagedFile> {
+// A folder with intact copies of every file of the game, the VORN folder
+// inside it and the round's script.
+template <class Case>
+class GameFolder : public ::testing::TestWithParam<Case> {
 protected:
     fs::path dir;
 
@@ -183,6 +195,8 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("output.txt")};
     }
 };
+
+class DamagedFiles : public GameFolder<DamagedFile> {};
 
 TEST_P(DamagedFiles, TheGamePlaysARoundRecordsItAndEndsWithExitCode0) {
     const DamagedFile& c = GetParam();
@@ -228,5 +242,218 @@ std::string case_name(const ::testing::TestParamInfo<DamagedFile>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFiles, ::testing::ValuesIn(DAMAGED_FILES), case_name);
+
+// ---- What a file is, rather than what it holds -----------------------------
+
+// What a careless or hostile user leaves where a file of the game belongs.
+enum class Kind { directory, fifo, link_to_dev_zero, sparse_1gb, past_size_limit };
+
+// What the game then does.
+enum class Outcome {
+    built_in,     // the built-in values stand in: the round goes as with intact files
+    not_kept,     // the round goes as with intact files; the result is not kept
+    plays,        // the round is played and recorded, the art as it could be read
+    cannot_find,  // "Can't find file particle.bin" and exit code 0 before the menu
+};
+
+struct HostileFile {
+    const char* file;  // "vorn/..." for the files in the VORN folder
+    Kind kind;
+    Outcome outcome;
+};
+
+void PrintTo(const HostileFile& c, std::ostream* out) { *out << c.file; }
+
+// How the file looks from outside: a change to it shows here.
+struct Look {
+    mode_t mode = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    blkcnt_t blocks = 0;
+    bool operator==(const Look&) const = default;
+};
+
+Look look(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    return {st.st_mode, st.st_ino, st.st_size, st.st_blocks};
+}
+
+// The game run as a separate process with a time limit, a memory limit and
+// perhaps a file-size limit, its output gathered through a pipe (which no
+// file-size limit reaches).
+struct LimitedRun {
+    int exit_code = -1;
+    bool timed_out = false;
+    std::string output;
+};
+
+LimitedRun run_limited(const fs::path& dir, std::chrono::seconds limit, bool tight_file_size) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::setenv("VORN", (dir / "vorn").c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's shadow memory admits no address-space limit; its
+        // own limit on what the program allocates stands in.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string limited = std::string(options ? options : "") + ":malloc_limit_mb=256";
+        ::setenv("ASAN_OPTIONS", limited.c_str(), 1);
+#else
+        const rlimit memory{512u << 20, 512u << 20};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        if (tight_file_size) {
+            // No file of the game may grow at all, and SIGXFSZ is back to
+            // its default, which kills.
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ::execl(TARVIK_PROGRAM, TARVIK_PROGRAM, "--headless", "--script", "script.txt",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+    LimitedRun r;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<std::size_t>(n));
+        if (::waitpid(child, &status, WNOHANG) == child) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            r.timed_out = true;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+class WhatAFileIs : public GameFolder<HostileFile> {
+protected:
+    void make(const std::string& name, Kind kind) const {
+        const fs::path p = dir / name;
+        if (kind == Kind::past_size_limit) return;  // the intact file, under a limit of 0 bytes
+        fs::remove(p);
+        switch (kind) {
+        case Kind::directory: fs::create_directory(p); break;
+        case Kind::fifo: ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); break;
+        case Kind::link_to_dev_zero: fs::create_symlink("/dev/zero", p); break;
+        case Kind::sparse_1gb:
+            std::ofstream(p, std::ios::binary).close();
+            fs::resize_file(p, std::uintmax_t{1} << 30);
+            break;
+        case Kind::past_size_limit: break;
+        }
+    }
+    LimitedRun run_bounded(bool tight_file_size = false) const {
+        return run_limited(dir, std::chrono::seconds(90), tight_file_size);
+    }
+};
+
+TEST_P(WhatAFileIs, NothingHangsNothingAbortsAndTheFileStaysAsItWas) {
+    const HostileFile& c = GetParam();
+    if (c.outcome == Outcome::cannot_find)
+        for (const std::string& installed : installed_data_directories())
+            if (fs::exists(fs::path(installed) / "particle.bin"))
+                GTEST_SKIP() << "the installed particle.bin stands in for the one here";
+    // The run with intact files first, for the menu it shows.
+    const LimitedRun intact = run_bounded();
+    ASSERT_EQ(intact.exit_code, 0) << intact.output;
+    const std::string intact_menu = read("menu.png");
+    fs::remove(dir / "menu.png");
+    const std::string scores_before = bytes_of({record(30, 4, 3, "Ada"), record(20, 4, 3, "Bo")});
+    put("vorn/result.srt", scores_before);
+
+    make(c.file, c.kind);
+    const std::vector<std::string> files = {"tarvik.dat", "particle.bin", "system.srt", "vorn/param.srt",
+                                            "vorn/result.srt"};
+    std::vector<Look> before;
+    for (const std::string& f : files) before.push_back(look(dir / f));
+
+    const LimitedRun r = run_bounded(c.kind == Kind::past_size_limit);
+    ASSERT_FALSE(r.timed_out) << c.file << " hung the game";
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
+
+    // No file was changed, but for the result the round adds to an intact
+    // score file.
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (files[i] != "vorn/result.srt" || c.outcome == Outcome::not_kept || c.outcome == Outcome::cannot_find)
+            EXPECT_EQ(look(dir / files[i]), before[i]) << files[i] << " was changed";
+
+    switch (c.outcome) {
+    case Outcome::cannot_find:
+        EXPECT_NE(r.output.find("Can't find file particle.bin"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "menu.png"));
+        return;
+    case Outcome::not_kept:
+        // Under the file-size limit not even the picture of the menu is written.
+        if (c.kind == Kind::past_size_limit) {
+            EXPECT_EQ(read("vorn/result.srt"), scores_before);
+        } else {
+            EXPECT_TRUE(read("menu.png") == intact_menu) << "the round did not go as with intact files";
+        }
+        return;
+    case Outcome::built_in:
+        EXPECT_TRUE(read("menu.png") == intact_menu) << "the built-in values were not used";
+        break;
+    case Outcome::plays: break;
+    }
+    const std::string scores = read("vorn/result.srt");
+    ASSERT_EQ(scores.size(), scores_before.size() + sizeof(ScoreRecord));
+    // The results there stay, the game's own marks on them aside.
+    EXPECT_EQ(results_of(scores.substr(0, scores_before.size())), results_of(scores_before));
+    ScoreRecord last;
+    std::memcpy(&last, scores.data() + scores_before.size(), sizeof last);
+    EXPECT_STREQ(last.name, "Anna");
+}
+
+const HostileFile HOSTILE_FILES[] = {
+    {"system.srt", Kind::directory, Outcome::built_in},
+    {"system.srt", Kind::fifo, Outcome::built_in},
+    {"system.srt", Kind::link_to_dev_zero, Outcome::built_in},
+    {"system.srt", Kind::sparse_1gb, Outcome::built_in},
+    {"vorn/param.srt", Kind::directory, Outcome::built_in},
+    {"vorn/param.srt", Kind::fifo, Outcome::built_in},
+    {"vorn/param.srt", Kind::link_to_dev_zero, Outcome::built_in},
+    {"vorn/param.srt", Kind::sparse_1gb, Outcome::built_in},
+    {"vorn/result.srt", Kind::directory, Outcome::not_kept},
+    {"vorn/result.srt", Kind::fifo, Outcome::not_kept},
+    {"vorn/result.srt", Kind::link_to_dev_zero, Outcome::not_kept},
+    {"vorn/result.srt", Kind::past_size_limit, Outcome::not_kept},
+    {"tarvik.dat", Kind::fifo, Outcome::plays},
+    {"tarvik.dat", Kind::directory, Outcome::plays},
+    {"particle.bin", Kind::fifo, Outcome::cannot_find},
+    {"particle.bin", Kind::directory, Outcome::cannot_find},
+    {"particle.bin", Kind::link_to_dev_zero, Outcome::cannot_find},
+    {"particle.bin", Kind::sparse_1gb, Outcome::plays},
+};
+
+std::string hostile_name(const ::testing::TestParamInfo<HostileFile>& info) {
+    static const char* const kinds[] = {"Directory", "Fifo", "LinkToDevZero", "Sparse1Gb", "PastSizeLimit"};
+    std::string name = fs::path(info.param.file).stem().string();
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name + fs::path(info.param.file).extension().string().substr(1) + kinds[static_cast<int>(info.param.kind)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WhatAFileIs, ::testing::ValuesIn(HOSTILE_FILES), hostile_name);
 
 }  // namespace
