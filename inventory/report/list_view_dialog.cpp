@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -168,8 +170,12 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     layout->addSpacing(8);
     layout->addWidget(buttons);
     // Wide enough for the titles band the list box always had, and as wide
-    // as the row when the screen allows.
-    resize(std::clamp(geometry_.row_width + 40, 700, 1000), 420);
+    // as the row when the screen allows; beyond that the list scrolls. The
+    // user may make it larger (the grip).
+    setSizeGripEnabled(true);
+    const QScreen* screen = host.owner() ? host.owner()->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 1000;
+    resize(std::clamp(geometry_.row_width + 40, std::min(700, room), std::max(700, room)), 420);
 }
 
 ListViewDialog::~ListViewDialog() = default;

@@ -7,8 +7,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
 
 #include "select/field_values.h"
+#include "window/about_box.h"
+#include "window/dialog_frames.h"
+#include "window/message_box.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {
@@ -258,6 +263,45 @@ TEST_F(DesktopTest, HelpThatNoBrowserOpensSaysWhereTheDocumentIs) {
     w().show_help(0);
     qputenv("PATH", old_path);
     EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_HELP_NOT_SHOWN});
+}
+
+// Runs `open` (which shows a modal dialog) and looks at the dialog it shows.
+void inspect_modal(const std::function<void()>& open, const std::function<void(QWidget*)>& look) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog) {
+            seen = true;
+            look(dialog);
+            dialog->close();
+        }
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(DesktopTest, DialogsAndMessageBoxesAreFramedAsDialogs) {
+    install_dialog_frames(application());
+    auto framed_and_fixed = [](QWidget* dialog) {
+        EXPECT_TRUE(has_dialog_frame(dialog)) << dialog->metaObject()->className();
+        ASSERT_TRUE(dialog->windowHandle());
+        EXPECT_FALSE(dialog->windowHandle()->flags() & Qt::WindowMinMaxButtonsHint);
+        EXPECT_TRUE(dialog->windowHandle()->flags() & Qt::WindowCloseButtonHint);
+        // A window that cannot be resized is offered no maximise either.
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << dialog->metaObject()->className();
+    };
+    MessageBoxSink boxes(&w());
+    inspect_modal([&] { boxes.show(32, BoxStyle::question, "Belvane", "Delete?"); }, framed_and_fixed);
+    inspect_modal([&] { show_about_box(&w()); }, framed_and_fixed);
+
+    // The file dialog is a dialog too, but one that may grow.
+    QtFileDialogs files(&w());
+    inspect_modal([&] { files.choose_file_to_open("Inventory Files", "*.bvn", "BVN"); },
+                  [](QWidget* dialog) {
+                      EXPECT_TRUE(has_dialog_frame(dialog));
+                      EXPECT_NE(dialog->minimumSize(), dialog->maximumSize());
+                  });
 }
 
 }  // namespace

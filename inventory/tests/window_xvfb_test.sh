@@ -17,6 +17,8 @@ work=$(mktemp -d /tmp/belvane-xvfb-XXXXXX)
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 export XDG_RUNTIME_DIR="$runtime"
+# The window keeps its place and size in the user's settings: a private folder.
+export XDG_CONFIG_HOME="$work/config"
 pid=""
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi

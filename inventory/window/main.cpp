@@ -9,6 +9,7 @@
 #include "store/file_system.h"
 #include "store/memory.h"
 #include "report/report_commands.h"
+#include "window/dialog_frames.h"
 #include "window/icons.h"
 #include "window/launch.h"
 #include "window/main_window.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("Belvane"));
+    belvane::window::install_dialog_frames(app);
     QApplication::setWindowIcon(belvane::window::application_icon());
 
     // A file named here is opened by the program already running, if one is;

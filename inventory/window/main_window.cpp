@@ -537,8 +537,8 @@ void MainWindow::open_help(const QUrl& url) {
 void MainWindow::help_not_opened(const QUrl& url) {
     const std::string text =
         "   The help could not be shown: no browser on this computer would open it.  You can open "
-        "the help document yourself; it is " +
-        QDir::toNativeSeparators(url.toLocalFile()).toStdString() + " .";
+        "the help document yourself:\n\n" +
+        QDir::toNativeSeparators(url.toLocalFile()).toStdString();
     messages_.show(MSG_HELP_NOT_SHOWN, BoxStyle::information, program_name(), text);
 }
 
