@@ -17,3 +17,23 @@ if(TARGET belvane_window)
         add_dependencies(belvane_window_desktop_tests belvane_help)
     endif()
 endif()
+
+# The real program under a window manager (openbox) in Xvfb: placement,
+# dialog frames, the selection kept through message boxes, maximising and
+# its memory. The screenshots land in window-wm-screens/ of the build folder.
+find_program(XVFB_RUN xvfb-run)
+find_program(XDOTOOL xdotool)
+find_program(IMPORT_TOOL import)
+find_program(OPENBOX openbox)
+find_program(XPROP xprop)
+find_program(XWININFO xwininfo)
+if(TARGET belvane AND TARGET belvane-tool AND XVFB_RUN AND XDOTOOL AND IMPORT_TOOL AND OPENBOX
+   AND XPROP AND XWININFO)
+    add_test(NAME belvane_window_manager_xvfb
+        COMMAND ${XVFB_RUN} -a -n 181 -s "-screen 0 1280x1024x24"
+                sh ${CMAKE_CURRENT_LIST_DIR}/window_wm_xvfb_test.sh
+                $<TARGET_FILE:belvane> $<TARGET_FILE:belvane-tool>
+                ${CMAKE_CURRENT_BINARY_DIR}/window-wm-screens)
+    set_tests_properties(belvane_window_manager_xvfb PROPERTIES TIMEOUT 120
+                         PASS_REGULAR_EXPRESSION "PASS" RESOURCE_LOCK xvfb)
+endif()
