@@ -37,6 +37,8 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& line, st
             line.fullscreen = true;
         } else if (std::strcmp(a, "--square-pixels") == 0) {
             line.square_pixels = true;
+        } else if (std::strcmp(a, "--software") == 0) {
+            line.software = true;
         } else if (std::strcmp(a, "--scale") == 0) {
             if (!has_value || !parse_scale(argv[++i], line.scale)) {
                 error = "--scale needs a whole number from 1 to " + std::to_string(MAX_WINDOW_SCALE);
@@ -63,7 +65,7 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& line, st
 }
 
 const char* usage_text() {
-    return "Usage: tarvik [--fullscreen] [--scale N] [--square-pixels]\n"
+    return "Usage: tarvik [--fullscreen] [--scale N] [--square-pixels] [--software]\n"
            "       tarvik --headless [--script FILE] [--speaker-log FILE]\n"
            "\n"
            "A keyboard puzzle game: sort the arriving objects onto stacks of one kind.\n"
@@ -75,6 +77,8 @@ const char* usage_text() {
            "  --fullscreen      start in full screen\n"
            "  --scale N         open the window at N times 640 x 480 (1 to 8)\n"
            "  --square-pixels   show the 640 x 350 screen with square pixels, not at 4:3\n"
+           "  --software        scale on the processor, not the GPU (SDL_RENDER_DRIVER\n"
+           "                    chooses the GPU renderer otherwise)\n"
            "  --headless        run a script on a virtual clock, without a window\n"
            "  --script FILE     the script of --headless\n"
            "  --speaker-log FILE  write the speaker's events of --headless to FILE\n"

@@ -12,6 +12,7 @@ struct CommandLine {
     bool fullscreen = false;
     int scale = 0;               // window size in multiples of 640 x 480; 0 fits the desktop
     bool square_pixels = false;  // 640 x 350 as it is, no 4:3 correction
+    bool software = false;       // the software path even when a GPU is there
     bool headless = false;       // the scripted run on the virtual clock (core/scripted_run.h)
     std::string script_path;
     std::string log_path;

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
     if (line.headless) return run_headless(line.script_path, line.log_path);
 
-    SdlPlatform sdl(SdlWindowOptions{line.fullscreen, line.scale, line.square_pixels});
+    SdlPlatform sdl(SdlWindowOptions{line.fullscreen, line.scale, line.square_pixels, line.software});
     sdl.install();
     return run_program();
 }

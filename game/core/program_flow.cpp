@@ -5,6 +5,7 @@
 #include "files/score_table.h"
 #include "files/settings_file.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "screen/board.h"
 #include "screen/graphics_start.h"
 #include "screen/image_library.h"
@@ -92,7 +93,14 @@ void shut_down() {
     graphics_stop();
 }
 
+void leave_at_once() {
+    speaker_off();
+    graphics_stop();
+    end_program(0);
+}
+
 int run_program() {
+    set_quit_handler(&leave_at_once);
     start_up();
     menu_loop();
     shut_down();

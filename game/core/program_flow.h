@@ -33,5 +33,8 @@ void start_up();
 // The menu and the rounds until Esc.
 void menu_loop();
 void shut_down();
+// A quit request from the window system or a signal (request_quit): the
+// speaker off, the graphics closed, exit code 0; nothing is recorded.
+[[noreturn]] void leave_at_once();
 // The game-over sequence and the recording of the result.
 void end_round();

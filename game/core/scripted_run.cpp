@@ -94,11 +94,15 @@ bool parse_script(const std::string& text, Script& script, std::string& error) {
             continue;
         }
         std::uint32_t tick = 0;
-        if (w[0] != "at" || w.size() != 4 || !parse_tick(w[1], tick)) {
-            error = where + "expected \"at TICK key CODE\", \"at TICK shot FILE.png\" or \"date ...\"";
+        const bool quit = w.size() == 3 && w[0] == "at" && w[2] == "quit";
+        if (w[0] != "at" || (w.size() != 4 && !quit) || !parse_tick(w[1], tick)) {
+            error = where + "expected \"at TICK key CODE\", \"at TICK shot FILE.png\", \"at TICK quit\" or \"date ...\"";
             return false;
         }
-        if (w[2] == "key") {
+        if (quit) {
+            if (!script.quits || tick < script.quit_tick) script.quit_tick = tick;
+            script.quits = true;
+        } else if (w[2] == "key") {
             int code = 0;
             if (!parse_code(w[3], code)) {
                 error = where + "a key code is a number from 0 to 65535";
@@ -149,6 +153,11 @@ void ScriptedRun::reached(std::uint32_t tick) {
     while (next_shot_ < script_.shots.size() && script_.shots[next_shot_].tick <= tick) {
         const ScriptShot& shot = script_.shots[next_shot_++];
         if (!host_.write_png(shot.path)) std::fprintf(stderr, "tarvik: cannot write %s\n", shot.path.c_str());
+    }
+    if (script_.quits && tick >= script_.quit_tick) {
+        if (log_) std::fflush(log_);
+        script_.quits = false;  // once
+        request_quit();
     }
     if (tick >= script_.last_tick + SCRIPT_GRACE_TICKS) {
         if (log_) std::fflush(log_);

@@ -5,6 +5,8 @@
 // One command a line ('#' starts a comment):
 //   at TICK key CODE          queue key CODE when the tick count reaches TICK
 //   at TICK shot FILE.png     write the visible page as a PNG at TICK
+//   at TICK quit              a quit request (as from the window's close
+//                             button) when the tick count reaches TICK
 //   date YYYY-MM-DD HH:MM:SS  the virtual date and time the run starts at
 //
 // The run ends with the program's own exit code, or with SCRIPT_TIMEOUT_EXIT
@@ -30,6 +32,8 @@ struct Script {
     std::vector<std::pair<std::uint32_t, int>> keys;  // tick, key code, in tick order
     std::vector<ScriptShot> shots;                    // in tick order
     DateTime start{1994, 6, 15, 12, 0, 0};
+    bool quits = false;          // a quit request comes at quit_tick
+    std::uint32_t quit_tick = 0;
     std::uint32_t last_tick = 0;
 };
 

@@ -42,8 +42,11 @@ int combine(int dst, int src, int op) {
 
 bool on_screen(int x, int y) { return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT; }
 
-void plot(Display& d, int x, int y, int colour) {
-    if (on_screen(x, y)) d.set_pixel(state.active_page, x, y, colour);
+// Sets the pixel if it is on the screen and widens `drawn` to hold it.
+void plot(Display& d, int x, int y, int colour, ScreenRect& drawn) {
+    if (!on_screen(x, y)) return;
+    d.set_pixel(state.active_page, x, y, colour);
+    drawn = bounding_rect(drawn, {x, y, x + 1, y + 1});
 }
 
 }  // namespace
@@ -157,7 +160,7 @@ void putimage(int x, int y, const std::uint8_t* bitmap, std::size_t size, int op
             d->set_pixel(state.active_page, x + i, y + j, combine(dst, colour, op));
         }
     }
-    d->touch(state.active_page);
+    d->touch(state.active_page, x, y, x + width - 1, y + rows - 1);
 }
 
 void putimage(int x, int y, const void* bitmap, int op) {
@@ -194,7 +197,7 @@ void bar(int left, int top, int right, int bottom) {
             d->set_pixel(state.active_page, x, y, colour);
         }
     }
-    d->touch(state.active_page);
+    if (left <= right && top <= bottom) d->touch(state.active_page, left, top, right, bottom);
 }
 
 void settextjustify(int horizontal, int vertical) {
@@ -232,6 +235,7 @@ void outtextxy(int x, int y, const char* text) {
         ox = x - across * shift_h / 2;
         oy = y + along * (2 - shift_v) / 2;
     }
+    ScreenRect drawn{};
     for (std::size_t n = 0; text[n]; ++n) {
         const std::uint8_t* rows = glyph_rows(static_cast<unsigned char>(text[n]));
         const int base = static_cast<int>(n) * GLYPH_ADVANCE;
@@ -242,12 +246,12 @@ void outtextxy(int x, int y, const char* text) {
                     for (int sx = 0; sx < scale; ++sx) {
                         const int u = (base + gx) * scale + sx, v = gy * scale + sy;
                         if (state.direction == HORIZ_DIR)
-                            plot(*d, ox + u, oy + v, state.colour);
+                            plot(*d, ox + u, oy + v, state.colour, drawn);
                         else
-                            plot(*d, ox + v, oy - 1 - u, state.colour);
+                            plot(*d, ox + v, oy - 1 - u, state.colour, drawn);
                     }
             }
         }
     }
-    d->touch(state.active_page);
+    if (!drawn.empty()) d->touch(state.active_page, drawn.x0, drawn.y0, drawn.x1 - 1, drawn.y1 - 1);
 }

@@ -5,6 +5,7 @@
 
 namespace {
 Platform installed;
+QuitHandler quit_handler = nullptr;
 }
 
 void set_platform(const Platform& services) { installed = services; }
@@ -14,4 +15,11 @@ const Platform& platform() { return installed; }
 void end_program(int code) {
     std::fflush(stdout);
     std::exit(code);
+}
+
+void set_quit_handler(QuitHandler handler) { quit_handler = handler; }
+
+void request_quit() {
+    if (quit_handler) quit_handler();
+    end_program(0);
 }

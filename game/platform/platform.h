@@ -22,3 +22,11 @@ const Platform& platform();
 
 // Ends the program with the exit code, after flushing standard output.
 [[noreturn]] void end_program(int code);
+
+// A request from outside the game to end it now: the window's close button,
+// SIGTERM or SIGINT. The back ends call request_quit() whatever the game is
+// doing; it runs the handler the program installed (which ends the program
+// the way Esc in play does) or, without one, ends with exit code 0.
+using QuitHandler = void (*)();
+void set_quit_handler(QuitHandler handler);
+[[noreturn]] void request_quit();

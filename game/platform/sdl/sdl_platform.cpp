@@ -7,7 +7,13 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <cctype>
+#include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/frame_scaler.h"
 
 namespace {
 
@@ -93,10 +99,13 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     Display& display;
     SteadyClock::time_point start, last_pump;
 
-    // Window.
+    // Window. The picture reaches it one of two ways: an accelerated
+    // renderer (the changed rows go up into the page texture, the GPU
+    // scales), or the software path (our scaler writes the changed
+    // rectangles into the window surface and only those are sent).
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* page_texture = nullptr;  // 640 x 350, nearest
+    SDL_Renderer* renderer = nullptr;      // null on the software path
+    SDL_Texture* page_texture = nullptr;   // 640 x 350, nearest
     SDL_Texture* sharp_texture = nullptr;  // an integer multiple, smoothed down
     int sharp_w = 0, sharp_h = 0;
     bool targets = false;
@@ -107,6 +116,11 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     int shown_page = -1;
     std::uint64_t shown_version = 0, shown_palette = 0;
     std::uint64_t frames = 0;
+    std::vector<std::uint32_t> image = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);  // the page shown, converted
+    std::uint32_t colours[16] = {};
+    SharpScaler scaler;
+    SDL_Surface* staging = nullptr;  // for a window surface not in 32-bit RGB
+    std::vector<SDL_Rect> sent;      // the rectangles of the last frame, in the window
 
     // Keys.
     std::deque<int> keys;
@@ -122,10 +136,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     // VideoOutput.
     bool open_video() override {
         if (window) return true;
-        // One 640 x 350 frame now and then needs no GPU; the software path
-        // spares the tens of megabytes a GL driver brings. SDL_RENDER_DRIVER
-        // and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        // Our own window surface, not one SDL puts behind a renderer.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         const int base_w = SCREEN_WIDTH;
@@ -149,55 +160,112 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
             return false;
         }
         SDL_SetWindowMinimumSize(window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) {
-            SDL_RendererInfo info;
-            targets = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-            page_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             SCREEN_WIDTH, SCREEN_HEIGHT);
-        }
-        if (!page_texture) {
+        if (!options.software) open_renderer();
+        if (!renderer && !SDL_GetWindowSurface(window)) {
             close_video();
             return false;
         }
-        SDL_SetTextureScaleMode(page_texture, SDL_ScaleModeNearest);
         force_frame = true;
         open_audio();
         return true;
+    }
+
+    // The accelerated path, when SDL gives a renderer that draws on a GPU.
+    // SDL_RENDER_DRIVER chooses the renderer; without it, a GL driver that
+    // rasterises on the processor counts as no GPU.
+    void open_renderer() {
+        const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) return;
+        SDL_RendererInfo info;
+        const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+        const bool software = !known || (info.flags & SDL_RENDERER_SOFTWARE) ||
+                              std::strcmp(info.name, "software") == 0 ||
+                              (!chosen && std::strncmp(info.name, "opengl", 6) == 0 && gl_rasterises_in_software());
+        if (!software) {
+            targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+            page_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             SCREEN_WIDTH, SCREEN_HEIGHT);
+            if (page_texture) {
+                SDL_SetTextureScaleMode(page_texture, SDL_ScaleModeNearest);
+                return;
+            }
+        }
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        targets = false;
+    }
+
+    // Whether the GL renderer just made is a software rasteriser (llvmpipe
+    // and its kin): scaling whole frames there costs far more than our own
+    // software path.
+    static bool gl_rasterises_in_software() {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (!get_string) return false;
+        const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+        if (!name) return false;
+        std::string lower(name);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+            if (lower.find(word) != std::string::npos) return true;
+        return false;
     }
 
     void close_video() override {
         if (sharp_texture) SDL_DestroyTexture(sharp_texture);
         if (page_texture) SDL_DestroyTexture(page_texture);
         if (renderer) SDL_DestroyRenderer(renderer);
+        if (staging) SDL_FreeSurface(staging);
         const bool was_open = window != nullptr;
         if (window) SDL_DestroyWindow(window);
         sharp_texture = page_texture = nullptr;
         renderer = nullptr;
+        staging = nullptr;
         window = nullptr;
         sharp_w = sharp_h = 0;
+        shown_page = -1;
+        scaler.set_target({});
         if (was_open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+
+    bool accelerated() const { return renderer != nullptr; }
 
     bool present() {
         if (!window) return false;
         const int page = display.visible_page & 1;
         const std::uint64_t version = display.page_version[static_cast<std::size_t>(page)];
-        if (!force_frame && page == shown_page && version == shown_version && display.palette_version == shown_palette)
-            return false;
-        force_frame = false;
+        const bool whole = force_frame || page != shown_page || display.palette_version != shown_palette;
+        if (!whole && version == shown_version) return false;
+        DirtyRegion& changed = display.dirty[static_cast<std::size_t>(page)];
+        if (whole) {
+            changed.add_all();
+            palette_colours(display, colours);
+        }
+        for (const ScreenRect& r : changed) convert_page_area(display, page, colours, image.data(), r);
+        force_frame = false;  // a path that cannot show the frame asks for a whole one next
+        const bool shown = accelerated() ? present_accelerated(changed) : present_software(changed, whole);
+        changed.clear();
         shown_page = page;
         shown_version = version;
         shown_palette = display.palette_version;
-        upload_page(page);
+        if (shown) ++frames;
+        return shown;
+    }
 
+    bool present_accelerated(const DirtyRegion& changed) {
+        for (const ScreenRect& r : changed) {
+            // Whole bytes, as converted.
+            const int x0 = r.x0 / 8 * 8, x1 = std::min(SCREEN_WIDTH, (r.x1 + 7) / 8 * 8);
+            const SDL_Rect rows{x0, r.y0, x1 - x0, r.y1 - r.y0};
+            SDL_UpdateTexture(page_texture, &rows, image.data() + static_cast<std::size_t>(r.y0) * SCREEN_WIDTH + x0,
+                              SCREEN_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+        }
         int out_w = 0, out_h = 0;
         SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-        // The largest rectangle of the screen's shape that fits, centred.
-        int w = std::min(out_w, out_h * aspect_w / aspect_h);
-        int h = w * aspect_h / aspect_w;
-        const SDL_Rect dest{(out_w - w) / 2, (out_h - h) / 2, w, h};
+        const ScreenRect fit = fit_rect(out_w, out_h, aspect_w, aspect_h);
+        const int w = fit.x1 - fit.x0, h = fit.y1 - fit.y0;
+        const SDL_Rect dest{fit.x0, fit.y0, w, h};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         if (w > 0 && h > 0 && prepare_sharp(w, h)) {
@@ -207,38 +275,66 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
             SDL_RenderCopy(renderer, page_texture, nullptr, nullptr);
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_RenderCopy(renderer, sharp_texture, nullptr, &dest);
-        } else {
+        } else if (w > 0 && h > 0) {
             SDL_RenderCopy(renderer, page_texture, nullptr, &dest);
         }
         SDL_RenderPresent(renderer);
-        ++frames;
         return true;
     }
 
-    void upload_page(int page) {
-        std::uint32_t colours[16];
-        for (int i = 0; i < 16; ++i) {
-            const Rgb c = display.colour_of(i);
-            colours[i] = 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    bool present_software(const DirtyRegion& changed, bool whole) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || surface->w <= 0 || surface->h <= 0) {
+            force_frame = true;
+            return false;
         }
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(page_texture, nullptr, &pixels, &pitch) != 0) return;
-        const std::size_t base = static_cast<std::size_t>(page) * PAGE_SIZE;
-        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-            const std::size_t line = base + static_cast<std::size_t>(y) * BYTES_PER_LINE;
-            for (int k = 0; k < BYTES_PER_LINE; ++k) {
-                const unsigned p0 = display.planes[0][line + k], p1 = display.planes[1][line + k],
-                               p2 = display.planes[2][line + k], p3 = display.planes[3][line + k];
-                for (int bit = 7; bit >= 0; --bit) {
-                    const unsigned index = ((p0 >> bit) & 1) | ((p1 >> bit) & 1) << 1 | ((p2 >> bit) & 1) << 2 |
-                                           ((p3 >> bit) & 1) << 3;
-                    *row++ = colours[index];
+        const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000u &&
+                            surface->format->Gmask == 0x00FF00u && surface->format->Bmask == 0x0000FFu;
+        SDL_Surface* canvas = surface;
+        if (!direct) {
+            if (!staging || staging->w != surface->w || staging->h != surface->h) {
+                if (staging) SDL_FreeSurface(staging);
+                staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (!staging) {
+                    force_frame = true;
+                    return false;
                 }
+                whole = true;
+            }
+            canvas = staging;
+        }
+        const ScreenRect fit = fit_rect(surface->w, surface->h, aspect_w, aspect_h);
+        if (!(scaler.target() == fit)) whole = true;
+        sent.clear();
+        if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) {
+            force_frame = true;
+            return false;
+        }
+        auto* pixels = static_cast<std::uint32_t*>(canvas->pixels);
+        const int pitch = canvas->pitch / 4;
+        if (whole) {
+            // Black bands around the picture, then all of it.
+            for (int y = 0; y < canvas->h; ++y)
+                std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, canvas->w, 0xFF000000u);
+            if (scaler.set_target(fit)) scaler.scale(image.data(), pixels, pitch, fit);
+            sent.push_back({0, 0, canvas->w, canvas->h});
+        } else {
+            for (const ScreenRect& r : changed) {
+                const ScreenRect out = scaler.output_area(r);
+                if (out.empty()) continue;
+                scaler.scale(image.data(), pixels, pitch, out);
+                sent.push_back({out.x0, out.y0, out.x1 - out.x0, out.y1 - out.y0});
             }
         }
-        SDL_UnlockTexture(page_texture);
+        if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+        if (sent.empty()) return false;
+        if (canvas != surface)
+            for (SDL_Rect r : sent) SDL_BlitSurface(staging, &r, surface, &r);
+        if (whole)
+            SDL_UpdateWindowSurface(window);
+        else
+            SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+        return true;
     }
 
     bool prepare_sharp(int w, int h) {
@@ -260,7 +356,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: keys.push_back(27); break;
+            case SDL_QUIT: quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -290,6 +386,14 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
                 break;
             default: break;
         }
+    }
+
+    // The close button or a signal: the speaker falls silent at once and the
+    // program ends from wherever it is.
+    [[noreturn]] void quit() {
+        if (audio) SDL_CloseAudioDevice(audio);
+        audio = 0;
+        request_quit();
     }
 
     void toggle_fullscreen() {
@@ -449,6 +553,15 @@ void SdlPlatform::install() {
 bool SdlPlatform::present() { return impl_->present(); }
 
 std::uint64_t SdlPlatform::frames_presented() const { return impl_->frames; }
+
+bool SdlPlatform::accelerated() const { return impl_->accelerated(); }
+
+std::vector<ScreenRect> SdlPlatform::last_frame_rects() const {
+    std::vector<ScreenRect> rects;
+    if (!impl_->accelerated())
+        for (const SDL_Rect& r : impl_->sent) rects.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+    return rects;
+}
 
 bool SdlPlatform::audio_available() const { return impl_->audio != 0; }
 

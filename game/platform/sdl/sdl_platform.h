@@ -1,8 +1,10 @@
 // The SDL2 back end: a resizable window titled "tarvik" showing the visible
 // page at the 4:3 shape 640 x 350 had on a monitor (pixels 1.37 times as tall
-// as wide), or with square pixels, sharply scaled (SdlWindowOptions); Alt+Enter toggles fullscreen; closing the window
-// delivers Esc. A frame is presented only when the page shown, its pixels or
-// the palette changed. The key poll sleeps until a key arrives or the tick
+// as wide), or with square pixels, sharply scaled (SdlWindowOptions);
+// Alt+Enter toggles fullscreen. Closing the window or a SIGTERM / SIGINT
+// (which SDL turns into the same quit event) ends the program at once
+// (request_quit). A frame is presented only when the page shown, its pixels
+// or the palette changed, and it sends only the changed areas. The key poll sleeps until a key arrives or the tick
 // count may next change. The speaker is an SDL audio square wave; without an
 // audio device the game runs silent.
 //
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -19,6 +22,7 @@ struct SdlWindowOptions {
     bool fullscreen = false;     // start in full screen (Alt+Enter still toggles)
     int scale = 0;               // window size in multiples of 640 x 480; 0 fits the desktop
     bool square_pixels = false;  // 640 x 350 with square pixels instead of the 4:3 shape
+    bool software = false;       // our own scaler into the window surface even when a GPU is there
 };
 
 class SdlPlatform {
@@ -36,6 +40,11 @@ public:
     // Presents a frame now if anything shown changed; true if it did.
     bool present();
     std::uint64_t frames_presented() const;
+    // Whether frames go through an accelerated renderer (else the software path).
+    bool accelerated() const;
+    // The window rectangles the last frame of the software path updated
+    // (none on the accelerated path, which redraws the window).
+    std::vector<ScreenRect> last_frame_rects() const;
     bool audio_available() const;
     // The window's client area on the desktop; false while no window is open.
     bool window_area(int& x, int& y, int& width, int& height) const;
