@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __linux__
+#include <dirent.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -175,6 +179,9 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     // rasterises on the processor counts as no GPU.
     void open_renderer() {
         const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        // Without a GPU device there is nothing to accelerate, and loading
+        // a GL driver only to learn that costs tens of megabytes.
+        if (!chosen && !gpu_device_present()) return;
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) return;
         SDL_RendererInfo info;
@@ -194,6 +201,21 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
         targets = false;
+    }
+
+    // Whether the system has a GPU device at all (on Linux, a DRM node).
+    static bool gpu_device_present() {
+#ifdef __linux__
+        DIR* dir = opendir("/dev/dri");
+        if (!dir) return false;
+        bool found = false;
+        while (const dirent* entry = readdir(dir))
+            if (std::strncmp(entry->d_name, "card", 4) == 0 || std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+        closedir(dir);
+        return found;
+#else
+        return true;
+#endif
     }
 
     // Whether the GL renderer just made is a software rasteriser (llvmpipe
