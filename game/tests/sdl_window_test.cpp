@@ -1,7 +1,7 @@
 // The SDL back end in a real X window (run under xvfb-run): a picture, tiles
 // and text drawn through the game's operations must show on the desktop at
 // the window's 4:3 shape; keys typed into the window and closing it arrive
-// as the game's key codes.
+// as the game's key codes, and closing it ends the program.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +17,7 @@
 
 #include "assets/library_writer.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screen/graphics_start.h"
 #include "screen/image_library.h"
@@ -172,14 +173,29 @@ TEST_F(SdlWindowTest, KeysTypedIntoTheWindowArriveAsGameKeyCodes) {
     EXPECT_EQ(got, (std::vector<int>{KEY_RIGHT, 'a', 'A', KEY_UP, KEY_F10, KEY_ENTER, KEY_RIGHT, 'b'}));
 }
 
-TEST_F(SdlWindowTest, ClosingTheWindowDeliversEsc) {
+void quit_handler_for_test() {
+    std::fputs("the quit handler ran\n", stderr);
+    std::exit(0);
+}
+
+// The close button (SDL's quit event) ends the program through the quit
+// handler from wherever the game is: here in a key poll, and in a tick wait
+// (where an Esc would only have cut the wait short).
+TEST_F(SdlWindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     settle();
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    int key = 0;
-    for (int i = 0; i < 20 && key == 0; ++i) key = poll_key();
-    EXPECT_EQ(key, KEY_ESC);
+    auto close_and = [](auto&& wait) {
+        set_quit_handler(&quit_handler_for_test);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        wait();
+        std::fputs("still running\n", stderr);
+        std::exit(7);
+    };
+    EXPECT_EXIT(close_and([] { for (int i = 0; i < 20; ++i) poll_key(); }), ::testing::ExitedWithCode(0),
+                "the quit handler ran");
+    EXPECT_EXIT(close_and([] { wait_key_or_ticks(20); }), ::testing::ExitedWithCode(0), "the quit handler ran");
 }
 
 TEST_F(SdlWindowTest, AResizedWindowKeepsThePictureAtFourToThree) {

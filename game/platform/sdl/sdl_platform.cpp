@@ -593,3 +593,31 @@ bool SdlPlatform::window_area(int& x, int& y, int& width, int& height) const {
     SDL_GetWindowSize(impl_->window, &width, &height);
     return true;
 }
+
+bool SdlPlatform::frame_pixels(std::vector<std::uint32_t>& pixels, int& width, int& height) const {
+    if (!impl_->window || impl_->accelerated()) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+    if (!surface) return false;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    if (!copy) return false;
+    width = copy->w;
+    height = copy->h;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_LockSurface(copy);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(copy->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * copy->pitch);
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                row[x] & 0xFFFFFFu;
+    }
+    SDL_UnlockSurface(copy);
+    SDL_FreeSurface(copy);
+    return true;
+}
+
+void SdlPlatform::set_window_size(int width, int height) {
+    if (!impl_->window) return;
+    SDL_SetWindowSize(impl_->window, width, height);
+    impl_->force_frame = true;
+}

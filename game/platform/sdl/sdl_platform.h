@@ -45,6 +45,11 @@ public:
     // The window rectangles the last frame of the software path updated
     // (none on the accelerated path, which redraws the window).
     std::vector<ScreenRect> last_frame_rects() const;
+    // The window's pixels as last sent (0xRRGGBB, row after row) on the
+    // software path; false on the accelerated path or with no window.
+    bool frame_pixels(std::vector<std::uint32_t>& pixels, int& width, int& height) const;
+    // Resizes the window (outside full screen); the next frame is whole.
+    void set_window_size(int width, int height);
     bool audio_available() const;
     // The window's client area on the desktop; false while no window is open.
     bool window_area(int& x, int& y, int& width, int& height) const;
