@@ -28,3 +28,12 @@ add_test(NAME flow_window_test
 # X and the GL drivers SDL loads keep allocations for the life of the process.
 set_tests_properties(flow_window_test PROPERTIES LABELS "flow;window" TIMEOUT 120 RESOURCE_LOCK xvfb
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+
+# SIGTERM against the real window during the start-up waits: the program
+# ends at once with exit code 0.
+add_test(NAME flow_quit_window_test
+         COMMAND xvfb-run -a -n 170 -s "-screen 0 1280x1024x24"
+                 sh ${CMAKE_CURRENT_LIST_DIR}/quit_window_test.sh $<TARGET_FILE:tarvik> ${CMAKE_BINARY_DIR}/bin
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(flow_quit_window_test PROPERTIES LABELS "flow;window" TIMEOUT 120 RESOURCE_LOCK xvfb
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")

@@ -213,6 +213,57 @@ TEST_F(ScriptedProgram, AMissingSpriteSheetGivesItsMessageAndExitCode0) {
     EXPECT_EQ(r.output, "\nCan't find file particle.bin");
 }
 
+// A quit request (the window's close button, SIGTERM) ends the program at
+// its tick in every state, with exit code 0 and nothing written: a shot one
+// tick before it is taken, one two ticks after it is not.
+TEST_F(ScriptedProgram, AQuitRequestEndsTheProgramAtOnceInEveryState) {
+    // Ticks of the round script: the computer completes a stack at 723 and
+    // its animation runs to 847; the line is full at about 3840, and the
+    // game-over sequence runs up to the score screen.
+    const struct {
+        const char* state;
+        bool round;
+        int tick;
+        const char* before;  // keys first
+    } cases[] = {
+        {"label", false, 50, ""},
+        {"title", false, 140, ""},
+        {"menu", false, 250, ""},
+        {"round", true, 400, ""},
+        {"animation", true, 780, ""},
+        {"game over", true, 4000, ""},
+        {"name entry", true, SCORE_SCREEN_TICK + 80, "at 4380 key 65\nat 4385 key 66\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        fs::remove_all(dir / "vorn");
+        fs::create_directories(dir / "vorn");
+        fs::remove(dir / "just_before.png");
+        fs::remove(dir / "after.png");
+        const std::string t = std::to_string(c.tick);
+        std::string script = c.round ? round_script() : "";
+        script += c.before;
+        script += "at " + std::to_string(c.tick - 1) + " shot just_before.png\nat " + t + " quit\nat " +
+                  std::to_string(c.tick + 2) + " shot after.png\nat " + std::to_string(c.tick + 400) + " key 27\n";
+        const RunResult r = run(script);
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_EQ(r.output, "");
+        EXPECT_TRUE(exists("just_before.png"));
+        EXPECT_FALSE(exists("after.png"));
+        EXPECT_TRUE(fs::is_empty(dir / "vorn")) << "no result, no settings";
+        // The speaker is silent at the end.
+        std::istringstream log(read("speaker.txt"));
+        double tick = 0, last_tick = 0;
+        std::string frequency, last_frequency = "0";
+        while (log >> tick >> frequency) {
+            last_tick = tick;
+            last_frequency = frequency;
+        }
+        EXPECT_EQ(last_frequency, "0");
+        EXPECT_LT(last_tick, c.tick + 1.0);
+    }
+}
+
 TEST_F(ScriptedProgram, ARunNobodyEndsStopsAfterTheScriptWithExitCode3) {
     const RunResult r = run("at 5 shot a.png\n");
     EXPECT_EQ(r.exit_code, SCRIPT_TIMEOUT_EXIT) << r.output;
@@ -245,9 +296,17 @@ TEST(Script, ParsesCommandsInTickOrderAndNamesTheBadLine) {
     EXPECT_EQ(later.day, 1);
     EXPECT_EQ(later.second, 1);
     EXPECT_EQ(add_seconds({1996, 2, 28, 12, 0, 0}, 86400).day, 29);
+    EXPECT_FALSE(s.quits);
+
+    // Of several quit requests the first counts.
+    Script q;
+    ASSERT_TRUE(parse_script("at 30 quit\nat 12 quit\nat 40 key 27\n", q, error)) << error;
+    EXPECT_TRUE(q.quits);
+    EXPECT_EQ(q.quit_tick, 12u);
+    EXPECT_EQ(q.last_tick, 40u);
 
     for (const char* bad : {"at x key 3\n", "at 5 key 70000\n", "date 1994-02-30 10:00:00\n", "at 5 shot\n",
-                            "wait 5\n"}) {
+                            "wait 5\n", "at 5 quit now\n", "at quit\n"}) {
         Script t;
         EXPECT_FALSE(parse_script(std::string("at 1 key 3\n") + bad, t, error)) << bad;
         EXPECT_EQ(error.rfind("script line 2: ", 0), 0u) << error;
