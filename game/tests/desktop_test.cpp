@@ -30,13 +30,14 @@ TEST(TarvikCommandLine, OptionsAreRead) {
     CommandLine line;
     std::string error;
     ASSERT_TRUE(parse({}, line, error));
-    EXPECT_FALSE(line.help || line.version || line.fullscreen || line.square_pixels || line.headless);
+    EXPECT_FALSE(line.help || line.version || line.fullscreen || line.square_pixels || line.software || line.headless);
     EXPECT_EQ(line.scale, 0);
 
-    ASSERT_TRUE(parse({"--fullscreen", "--scale", "3", "--square-pixels"}, line, error)) << error;
+    ASSERT_TRUE(parse({"--fullscreen", "--scale", "3", "--square-pixels", "--software"}, line, error)) << error;
     EXPECT_TRUE(line.fullscreen);
     EXPECT_EQ(line.scale, 3);
     EXPECT_TRUE(line.square_pixels);
+    EXPECT_TRUE(line.software);
 
     ASSERT_TRUE(parse({"--help"}, line, error));
     EXPECT_TRUE(line.help);
@@ -66,7 +67,7 @@ TEST(TarvikCommandLine, WrongCommandLinesAreRefusedWithAReason) {
 
 TEST(TarvikCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = usage_text();
-    for (const char* option : {"--fullscreen", "--scale N", "--square-pixels", "--help", "--version"})
+    for (const char* option : {"--fullscreen", "--scale N", "--square-pixels", "--software", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(version_text().rfind("tarvik ", 0), 0u);
 }
