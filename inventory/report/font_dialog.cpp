@@ -38,7 +38,8 @@ FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
     face_->setFontFilters(QFontComboBox::ScalableFonts);
     face_->setWritingSystem(QFontDatabase::Latin);
     face_->setEditable(false);
-    QString face = latin1(font.face_name());
+    original_face_ = std::string(font.face_name());
+    QString face = from_windows1252(font.face_name());
     int at = face_->findText(face, Qt::MatchFixedString);
     if (at < 0)
         face_->setCurrentFont(QFont(face));  // the nearest installed font
@@ -89,14 +90,17 @@ FormFont FontDialog::chosen() const
     font.height = static_cast<std::int16_t>(form_font_height(size_->currentData().toInt()));
     font.weight = static_cast<std::int16_t>(bold_->isChecked() ? 700 : 400);
     font.italic = italic_->isChecked() ? 1 : 0;
-    font.set_face_name(face_->currentFont().family().toLatin1().toStdString());
+    // The header holds the face in the file's code page; a family that it
+    // cannot spell keeps the face the file had.
+    std::string face;
+    font.set_face_name(to_windows1252(face_->currentFont().family(), face) ? face : original_face_);
     return font;
 }
 
 void FontDialog::update_sample()
 {
     FormFont font = chosen();
-    QFont shown(latin1(font.face_name()));
+    QFont shown(from_windows1252(font.face_name()));
     shown.setPixelSize(-font.height);
     shown.setBold(bold_->isChecked());
     shown.setItalic(italic_->isChecked());

@@ -41,6 +41,7 @@ private:
     void update_sample();
 
     QFontComboBox* face_ = nullptr;
+    std::string original_face_;   // the face the dialog opened with, as stored
     QComboBox* size_ = nullptr;
     QCheckBox* bold_ = nullptr;
     QCheckBox* italic_ = nullptr;

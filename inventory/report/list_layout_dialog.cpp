@@ -77,7 +77,7 @@ ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const List
     // layout order; a number that names no field, or names one already
     // moved, is passed over.
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        auto* item = new QListWidgetItem(latin1(fields[i].label), not_listed_);
+        auto* item = new QListWidgetItem(from_windows1252(fields[i].label), not_listed_);
         item->setData(FIELD_ROLE, static_cast<int>(i));
     }
     for (std::size_t place = 0; place < fields.size() && place < layout.entry.size(); ++place) {

@@ -20,6 +20,7 @@
 
 #include "report/report_host.h"
 #include "resources/resources.h"
+#include "store/qt/shown_text.h"
 
 namespace belvane::report {
 
@@ -144,7 +145,7 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     totals_ = total_selection(selected, amounts,
                               [this](int k) -> const std::vector<std::string>& { return reader_.read(k); });
     reader_.end_pass();
-    totals_label_ = new QLabel(latin1(totals_line(totals_)), this);
+    totals_label_ = new QLabel(from_windows1252(totals_line(totals_)), this);
     totals_label_->setObjectName(QStringLiteral("totals"));
     totals_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

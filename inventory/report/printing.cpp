@@ -12,6 +12,7 @@
 #include "report/print_settings.h"
 #include "report/report_host.h"
 #include "resources/resources.h"
+#include "store/text_encoding.h"
 
 namespace belvane::report {
 
@@ -77,7 +78,7 @@ void draw_texts(QPainter& painter, const QFontMetrics& metrics,
                 const std::vector<PlacedText>& texts, int y)
 {
     for (const PlacedText& t : texts)
-        painter.drawText(QPoint(t.x, y + metrics.ascent()), latin1(t.text));
+        painter.drawText(QPoint(t.x, y + metrics.ascent()), from_windows1252(t.text));
 }
 
 void draw_list_row(QPainter& painter, const FontMeasure& measure, ListRowReader& reader,
@@ -89,7 +90,7 @@ void draw_list_row(QPainter& painter, const FontMeasure& measure, ListRowReader&
 
 QFont printer_font(const FormFont& font, int dpi_y)
 {
-    QFont result{latin1(font.face_name())};
+    QFont result{from_windows1252(font.face_name())};
     // The height is that of the character cell; Qt sizes the em, which is
     // smaller by the internal leading, so the em is scaled to give the cell.
     int cell = printer_font_height(dpi_y, font.height);
@@ -109,11 +110,29 @@ QFont printer_font(const FormFont& font, int dpi_y)
 
 namespace {
 
-// The heading of a page, centred across its top.
+// The job's name from the window title, in UTF-8 as the title carries the
+// file's name; cut to `max_length` bytes at a whole character.
+std::string job_name(const QString& window_title, std::size_t max_length)
+{
+    const QByteArray title = window_title.toUtf8();
+    std::string name = document_name(std::string_view(title.constData(), static_cast<std::size_t>(title.size())),
+                                     max_length);
+    std::size_t lead = name.size();
+    while (lead > 0 && (static_cast<unsigned char>(name[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0 && static_cast<unsigned char>(name[lead - 1]) >= 0x80) {
+        char32_t c = 0;
+        if (decode_utf8(std::string_view(name).substr(lead - 1), c) != name.size() - (lead - 1))
+            name.erase(lead - 1);
+    }
+    return name;
+}
+
+// The heading of a page, centred across its top: the job's name (UTF-8).
 void draw_heading(QPainter& painter, const QFontMetrics& metrics, int page_width,
                   const std::string& heading)
 {
-    QString text = latin1(heading);
+    QString text = from_program_text(heading);
     int x = (page_width - metrics.horizontalAdvance(text)) / 2;
     painter.drawText(QPoint(x, metrics.ascent()), text);
 }
@@ -125,7 +144,7 @@ bool ask_yes(ReportHost& host, int number)
 
 void job_not_started(ReportHost& host)
 {
-    QMessageBox::warning(host.owner(), latin1(resources::string_text(resources::STR_PROGRAM_NAME)),
+    QMessageBox::warning(host.owner(), from_windows1252(resources::string_text(resources::STR_PROGRAM_NAME)),
                          QObject::tr("The print job could not be started, so nothing was "
                                      "printed. Check the printer (or the file name) chosen in "
                                      "the print dialog."));
@@ -195,8 +214,8 @@ bool print_record(ReportHost& host)
         return false;
 
     CopiesKept copies(printer);
-    std::string name = document_name(host.window_title().toLatin1().toStdString(), RECORD_DOCUMENT_NAME_MAX);
-    printer.setDocName(latin1(name));
+    std::string name = job_name(host.window_title(), RECORD_DOCUMENT_NAME_MAX);
+    printer.setDocName(from_program_text(name));
     // Each copy is its own job, but a file takes one job only: there the
     // copies go one after the other into the same document.
     bool to_file = !printer.outputFileName().isEmpty();
@@ -214,7 +233,7 @@ bool print_record(ReportHost& host)
         }
         draw_heading(painter, metrics, page_width, name);
         for (const PlacedLine& line : page.lines)
-            painter.drawText(QPoint(line.x, line.y + metrics.ascent()), latin1(line.text));
+            painter.drawText(QPoint(line.x, line.y + metrics.ascent()), from_windows1252(line.text));
         printed = true;
         if (!to_file)
             painter.end();
@@ -251,8 +270,8 @@ bool paint_list(ReportHost& host, QPrinter& printer, TooWide too_wide)
         return false;
 
     CopiesKept copies(printer);
-    std::string name = document_name(host.window_title().toLatin1().toStdString(), LIST_DOCUMENT_NAME_MAX);
-    printer.setDocName(latin1(name));
+    std::string name = job_name(host.window_title(), LIST_DOCUMENT_NAME_MAX);
+    printer.setDocName(from_program_text(name));
     QPainter painter;
     if (!painter.begin(&printer)) {
         job_not_started(host);

@@ -15,6 +15,7 @@
 #include "store/data_file.h"
 #include "store/record_pass.h"
 #include "store/messages.h"
+#include "store/qt/shown_text.h"
 #include "window/core/form_definition.h"
 
 class QPainter;
@@ -26,18 +27,12 @@ namespace belvane::report {
 
 class ReportHost;
 
-// Record texts are single-byte; every byte is its own character.
-inline QString latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 class FontMeasure final : public TextMeasure {
 public:
     explicit FontMeasure(const QFontMetrics& metrics) : metrics_(metrics) {}
     int text_width(std::string_view text) const override
     {
-        return metrics_.horizontalAdvance(latin1(text));
+        return metrics_.horizontalAdvance(from_windows1252(text));
     }
     const QFontMetrics& metrics() const { return metrics_; }
 

@@ -68,7 +68,7 @@ QPushButton* button(const QWidget* dialog, const QString& text) {
 }
 
 TEST_F(Dialogs, KeyDialogOpensOnTheCurrentSelectionWithAComboForPickLists) {
-    const QStringList choices{"Books", "A choice of twenty-five c", "China", "Twenty-four characters.."};
+    const std::vector<std::string> choices{"Books", "A choice of twenty-five c", "China", "Twenty-four characters.."};
     KeySelectDialog dialog(nullptr, "Category", CATEGORY, false, true, choices);
     EXPECT_EQ(dialog.windowTitle(), "Select Records according to Category");
     EXPECT_TRUE(find<QRadioButton>(&dialog, ID_CURRENT_SELECTION)->isChecked());

@@ -5,6 +5,7 @@
 
 #include "select/dialogs/selection_dialogs.h"
 #include "select/dialogs/sort_dialog.h"
+#include "store/qt/shown_text.h"
 #include "window/select_wiring.h"
 #include "window_fixture.h"
 
@@ -87,6 +88,71 @@ TEST_F(SelectFromWindow, TheFocusedFieldChoosesTheDialog) {
         d.reject();
     });
     EXPECT_EQ(counter(COUNTER_FOUND), "12");
+}
+
+// Letters beyond A-Z have no case in the field rules: "é" and "É" are two
+// bytes (0xE9, 0xC9) that fold to themselves, so they never match each
+// other and sort after every ASCII letter, "É" first.
+class AccentsFromWindow : public SelectFromWindow {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        install_select_commands(w());
+        make_inventory("ACCENTS.BVN", 4, [](int k, RecordValues& v) {
+            const QString names[] = {QStringLiteral("élan"), QStringLiteral("Élan"),
+                                     QStringLiteral("zebra"), QStringLiteral("Apple")};
+            std::string bytes;
+            ASSERT_TRUE(to_windows1252(names[k - 1], bytes));
+            v.set_field(2, bytes);
+        });
+        open("ACCENTS.BVN");
+        ASSERT_TRUE(form());
+    }
+    void select_by_key(const QString& key) {
+        type(2, "");
+        answering(CMD_SELECT_RECORDS, [&](QDialog& d) {
+            auto* edit = dialogs::control<QLineEdit>(&d, dialogs::ID_KEY_EDIT);
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, key, Qt::NoModifier);
+            EXPECT_EQ(edit->text(), key);
+            d.accept();
+        });
+    }
+    QStringList shown_items() {
+        QStringList items;
+        for (int k = 0; k < s().file.selected_count; ++k) {
+            go_to(k + 1);
+            items << from_windows1252(shown_item());
+        }
+        return items;
+    }
+};
+
+TEST_F(AccentsFromWindow, AccentedCapitalAndSmallSelectOnlyThemselves) {
+    select_by_key(QStringLiteral("é"));
+    EXPECT_EQ(shown_items(), QStringList{QStringLiteral("élan")});
+    messages_.answer(Button::yes);
+    run(CMD_SELECT_ALL);
+    select_by_key(QStringLiteral("É"));
+    EXPECT_EQ(shown_items(), QStringList{QStringLiteral("Élan")});
+}
+
+TEST_F(AccentsFromWindow, AKeyCharacterTheFileCannotHoldIsNotTaken) {
+    type(2, "");
+    answering(CMD_SELECT_RECORDS, [&](QDialog& d) {
+        auto* edit = dialogs::control<QLineEdit>(&d, dialogs::ID_KEY_EDIT);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("\u0109"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("l"), Qt::NoModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("l"));
+        d.accept();
+    });
+    EXPECT_EQ(counter(COUNTER_FOUND), "3");
+}
+
+TEST_F(AccentsFromWindow, AccentedLettersSortByTheirBytesAfterAscii) {
+    type(2, "");
+    answering(CMD_SORT, [](QDialog& d) { d.accept(); });
+    EXPECT_EQ(shown_items(), (QStringList{QStringLiteral("Apple"), QStringLiteral("zebra"),
+                                          QStringLiteral("Élan"), QStringLiteral("élan")}));
 }
 
 }  // namespace

@@ -17,3 +17,10 @@ add_gtest(belvane_text_encoding_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_encoding_test.cpp
     LIBS belvane_core
     LABEL inventory)
+# Stored text to and from QString, and the guard of boxes that take it.
+if(TARGET belvane_shown_text)
+    add_gtest(belvane_shown_text_tests
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/shown_text_test.cpp
+        LIBS belvane_shown_text
+        LABEL inventory)
+endif()

@@ -8,6 +8,7 @@ if(TARGET belvane_window)
     add_gtest(belvane_window_tests
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_form_test.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/window_file_test.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/window_text_test.cpp
         LIBS belvane_window Qt6::Test
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
     target_include_directories(belvane_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -514,11 +514,14 @@ TEST_F(WindowTest, NoChoiceThatWouldBreakTheHeaderJoinsAList) {
     const QStringList before = form()->choices(LOCATION);
     for (const char* bad : {"Den|Cellar", "Ce~llar", "Tab\there", "Two\r\nlines"})
         form()->add_choice(LOCATION, QString::fromLatin1(bad));
-    form()->add_choice(LOCATION, QStringLiteral("Ch\u00e2teau \u20ac"));  // no single byte holds the euro
+    form()->add_choice(LOCATION, QStringLiteral("Ch\u0109teau"));  // no Windows-1252 byte holds it
     EXPECT_EQ(form()->choices(LOCATION), before);
+    form()->add_choice(LOCATION, QStringLiteral("Ch\u00e2teau \u20ac"));  // both have a byte
+    EXPECT_TRUE(form()->choices(LOCATION).contains(QStringLiteral("Ch\u00e2teau \u20ac")));
     type(ITEM, " changed");
     run(CMD_SAVE);
     const std::string saved = read_bytes(path("one.BVN"));
+    EXPECT_NE(saved.find("|Ch\xE2teau \x80|"), std::string::npos);
     EXPECT_NE(saved.find("|DenCellar|"), std::string::npos);
     EXPECT_EQ(saved.find("Den|Cellar"), std::string::npos);
 }

@@ -20,9 +20,11 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 #include "resources/resources.h"
 #include "select/field_values.h"
+#include "store/qt/shown_text.h"
 #include "window/about_box.h"
 #include "window/bevel.h"
 #include "window/icons.h"
@@ -41,14 +43,14 @@ const QColor DARK_GRAY(128, 128, 128);
 constexpr int MSG_INVALID_DATE = 44;
 constexpr int MSG_NOTHING_IN_FIRST_FIELDS = 42;
 constexpr int CHOICE_TEXT_MAX = 59;
+constexpr int STATUS_MESSAGE_MS = 10000;
 
-QString latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
+// Texts of the program's own that the window shows and gives back (labels):
+// stored text, so Windows-1252.
 std::string bytes(const QString& s) {
-    QByteArray b = s.toLatin1();
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    std::string out;
+    to_windows1252(s, out);
+    return out;
 }
 
 // A text put into a menu item shows its "&" rather than underlining.
@@ -256,9 +258,9 @@ std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view desc
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The list shows the description as it stands; the pattern decides.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(latin1(description) + QStringLiteral(" (") + latin1(pattern) +
+    dialog.setNameFilter(from_windows1252(description) + QStringLiteral(" (") + from_windows1252(pattern) +
                          QStringLiteral(")"));
-    dialog.setDefaultSuffix(latin1(extension));
+    dialog.setDefaultSuffix(from_windows1252(extension));
     dialog.setDirectory(QDir::currentPath());
     if (save) {
         dialog.setWindowTitle(QStringLiteral("Save As"));
@@ -336,7 +338,7 @@ void LargePanel::paintEvent(QPaintEvent*) {
     const double centred_on = width() - 20 * scale_;
     for (int n = res::STR_STARTUP_FIRST; n <= res::STR_STARTUP_LAST; ++n) {
         const int k = n - res::STR_STARTUP_FIRST;
-        QString line = latin1(res::string_text(n));
+        QString line = from_windows1252(res::string_text(n));
         const int x = static_cast<int>((centred_on - fm.horizontalAdvance(line)) / 2);
         const int y = static_cast<int>((25 + 15 * k) * scale_) + fm.ascent();
         p.setPen(Qt::black);
@@ -371,13 +373,16 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     build_left_column();
     build_menu();
     build_accelerators();
+    // Says why a typed or pasted character was not taken.
+    statusBar();
     set_window_title(*session_, program_name());
     resize(first_size());
 }
 
 QSize MainWindow::first_size() const {
     const QSize client = centralWidget()->minimumSize();
-    return {client.width(), client.height() + menuBar()->sizeHint().height()};
+    return {client.width(),
+            client.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height()};
 }
 
 void MainWindow::restore_placement() {
@@ -515,7 +520,7 @@ void MainWindow::apply_form_font() {
     font.height = f.height;
     font.weight = f.weight;
     font.italic = f.italic != 0;
-    font.face = latin1(f.face_name());
+    font.face = from_windows1252(f.face_name());
     form_->apply_font(font);
 }
 
@@ -781,6 +786,9 @@ void MainWindow::build_form() {
     large_panel_->set_startup_text_shown(false);
     connect(form_.get(), &RecordForm::changed, this, &MainWindow::on_form_changed);
     connect(form_.get(), &RecordForm::date_normalised, this, [this] { mark_changed(*session_, true); });
+    connect(form_.get(), &RecordForm::character_refused, this, [this](const QString& character) {
+        statusBar()->showMessage(refused_character_text(character), STATUS_MESSAGE_MS);
+    });
     connect(form_.get(), &RecordForm::description_focus_changed, this, [this](bool in) {
         buttons_[CMD_SORT]->setEnabled(!in && form_exists());
     });
@@ -791,7 +799,7 @@ void MainWindow::fill_form(const FormDefinition& definition) {
     for (int i = 0; i < definition.field_count; ++i) {
         FieldSetup setup;
         setup.kind = kind_letter(definition.fields[i].kind());
-        for (const std::string& c : definition.fields[i].choices) setup.choices << latin1(c);
+        setup.choices = definition.fields[i].choices;
         setups.push_back(setup);
     }
     form_->build_fields(setups);
@@ -854,7 +862,7 @@ void MainWindow::read_pick_lists(FormDefinition& definition) const {
     for (int i = 0; i < form_->field_count() && i < definition.field_count; ++i) {
         if (definition.fields[i].kind() != FieldKind::pick_list || !form_->combo(i)) continue;
         definition.fields[i].choices.clear();
-        for (const QString& c : form_->choices(i)) definition.fields[i].choices.push_back(bytes(c));
+        definition.fields[i].choices = form_->stored_choices(i);
     }
 }
 

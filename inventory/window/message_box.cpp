@@ -2,12 +2,15 @@
 
 #include <QMessageBox>
 
+#include "store/qt/shown_text.h"
+
 namespace belvane::window {
 
 Button MessageBoxSink::show(int, BoxStyle style, std::string_view title, std::string_view text) {
     QMessageBox box(owner_);
-    box.setWindowTitle(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
-    box.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    // The texts are the string table's with a path or a label put in.
+    box.setWindowTitle(from_program_text(title));
+    box.setText(from_program_text(text));
     box.setTextFormat(Qt::PlainText);
     switch (style) {
     case BoxStyle::error:

@@ -19,6 +19,8 @@
 #include "resources/resources.h"
 #include "select/field_values.h"
 #include "store/data_file.h"
+#include "store/qt/shown_text.h"
+#include "store/text_encoding.h"
 #include "window/bevel.h"
 #include "window/core/form_definition.h"
 
@@ -36,33 +38,42 @@ constexpr double DU_Y = 1.625;            // 13 pixels per 8 units, as the dialo
 constexpr int BOX_HEIGHT_DU = 15;         // visible height of every box, combo boxes too
 
 
+// Control characters (C0 and C1): no field value holds one.
+bool is_control(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
+
 // Drops what no field value may hold: the record terminator "~", "|" in a
-// pick list (it separates the choices in the file's header), control
-// characters, and characters the single-byte file cannot store. Applied to
-// typed and pasted text alike.
+// pick list (it separates the choices in the file's header) and control
+// characters; refuses, and reports, an edit that brings in a character the
+// file's code page cannot hold. Applied to typed and pasted text alike.
 //
 // It also holds the field's typing limit. The limit is one on typing only: a
 // value the program puts in the box (shown from the file, normalised, a
 // choice picked from the list) is kept whole, however long. Typing may not
 // make the text longer than the limit or, when it already is, longer than it
 // was; what does not fit is cut from the end of what was typed or pasted.
-class ValueFilter : public QValidator {
+class ValueFilter : public StorableTextValidator {
 public:
     ValueFilter(const RecordForm* form, bool refuse_bar, int limit, QObject* parent)
-        : QValidator(parent), form_(form), refuse_bar_(refuse_bar), limit_(limit) {}
+        : StorableTextValidator(parent), form_(form), refuse_bar_(refuse_bar), limit_(limit) {}
 
     // A combo box's list: its choices are whole values too.
     void set_choices(const QComboBox* combo) { combo_ = combo; }
 
-    State validate(QString& input, int& pos) const override {
+    // Put in by the program (a value shown, a choice picked): taken whole.
+    bool set_by_program(const QString& input) const {
+        return form_->setting_values() ||
+               (combo_ && combo_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
+    }
+
+protected:
+    void clean(QString& input, int& pos) const override {
         QString kept;
         kept.reserve(input.size());
         int new_pos = pos;
         for (int i = 0; i < input.size(); ++i) {
             QChar c = input[i];
-            bool refused = c == u'~' || (refuse_bar_ && c == u'|') || c.unicode() < 0x20 ||
-                           c.unicode() > 0xFF;
-            if (refused) {
+            bool dropped = c == u'~' || (refuse_bar_ && c == u'|') || is_control(c);
+            if (dropped) {
                 if (i < pos) --new_pos;
                 continue;
             }
@@ -70,10 +81,10 @@ public:
         }
         input = kept;
         pos = std::clamp(new_pos, 0, static_cast<int>(input.size()));
-        const bool set_by_program =
-            form_->setting_values() ||
-            (combo_ && combo_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0);
-        if (!set_by_program) {
+    }
+
+    void finish(QString& input, int& pos) const override {
+        if (!set_by_program(input)) {
             const int allowed = std::max(limit_, static_cast<int>(accepted_.size()));
             const int excess = static_cast<int>(input.size()) - allowed;
             if (excess > 0) {
@@ -84,7 +95,6 @@ public:
             }
         }
         accepted_ = input;
-        return Acceptable;
     }
 
 private:
@@ -97,14 +107,7 @@ private:
     mutable QString accepted_;
 };
 
-QString from_bytes(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string to_bytes(const QString& s) {
-    QByteArray b = s.toLatin1();
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
+constexpr int STORED_ROLE = Qt::UserRole + 1;   // a choice's stored bytes
 
 // Key handling shared by the three kinds of field box.
 bool forward_key(RecordForm* form, int field, QEvent* e) {
@@ -179,12 +182,20 @@ private:
     RecordForm* form_;
 };
 
-// Sorted as the platform's sorted lists sort: without regard to case.
-void insert_sorted(QComboBox* c, const QString& text) {
+// Sorted as the platform's sorted lists sort: without regard to case. The
+// item keeps the choice's stored bytes, which its shown text may not give
+// back (an undefined byte shows as a replacement character).
+void insert_sorted(QComboBox* c, const std::string& stored) {
+    const QString text = from_windows1252(stored);
     int at = 0;
     while (at < c->count() && QString::compare(c->itemText(at), text, Qt::CaseInsensitive) <= 0)
         ++at;
-    c->insertItem(at, text);
+    c->insertItem(at, text, QByteArray(stored.data(), static_cast<qsizetype>(stored.size())));
+}
+
+std::string item_bytes(const QComboBox* c, int at) {
+    const QByteArray b = c->itemData(at).toByteArray();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
 bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -223,16 +234,36 @@ DescriptionBox::DescriptionBox(RecordForm* form, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+// toPlainText() would turn no-break spaces into blanks; the raw text keeps
+// them and separates lines by paragraph separators.
+QString DescriptionBox::shown_text() const {
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
 std::string DescriptionBox::record_text() const {
-    QString text = toPlainText();
+    QString text = shown_text();
+    if (text == stored_shown_) return stored_;
     text.replace(u'\n', QStringLiteral("\r\n"));
-    return to_bytes(text);
+    std::string bytes;
+    if (!to_windows1252_keeping(text, stored_, bytes)) {
+        // Only characters the file holds can be typed or pasted, so this is
+        // a replacement character moved in from elsewhere: keep it visible.
+        QString kept = text;
+        kept.replace(QChar(UNDEFINED_BYTE_SHOWN), u'?');
+        to_windows1252(kept, bytes);
+    }
+    return bytes;
 }
 
 void DescriptionBox::set_record_text(const std::string& text) {
-    QString t = from_bytes(text);
+    QString t = from_windows1252(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    stored_ = text;
     setPlainText(t);
+    stored_shown_ = shown_text();
 }
 
 // Room left under the limit; each line break counts as the two bytes that
@@ -264,7 +295,14 @@ void DescriptionBox::keyPressEvent(QKeyEvent* e) {
     bool typing = !text.isEmpty() && (text[0].unicode() >= 0x20 || is_enter(e->key())) &&
                   !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typing) {
-        if (text[0].unicode() > 0xFF) return;
+        if (!is_enter(e->key())) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (!windows1252_holds(text[i]) || is_control(text[i])) {
+                    form_->refuse_character(character_at(text, i));
+                    return;
+                }
+            }
+        }
         int needs = is_enter(e->key()) ? 2 : 1;
         if (room_left() < needs) return;
     }
@@ -285,15 +323,22 @@ bool DescriptionBox::canInsertFromMimeData(const QMimeData* source) const {
     return source->hasText();
 }
 
-// Pasted text keeps its lines but loses "~", other control characters and
-// what the single-byte file cannot hold, and stops at the limit.
+// Pasted text keeps its lines but loses "~" and other control characters,
+// and stops at the limit. A paste with a character the file cannot hold is
+// refused whole, and said so.
 void DescriptionBox::insertFromMimeData(const QMimeData* source) {
     QString in = source->text();
     in.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (!windows1252_holds(in[i])) {
+            form_->refuse_character(character_at(in, i));
+            return;
+        }
+    }
     QString kept;
     int room = room_left();
     for (QChar c : in) {
-        if (c == u'~' || c.unicode() > 0xFF || (c.unicode() < 0x20 && c != u'\n')) continue;
+        if (c == u'~' || (is_control(c) && c != u'\n')) continue;
         int cost = c == u'\n' ? 2 : 1;
         if (room < cost) break;
         room -= cost;
@@ -401,10 +446,9 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
         const FieldSetup& setup = fields[i];
         char kind = setup.kind;
         kinds_.push_back(kind);
+        stored_values_.emplace_back();
 
-        auto* label = new QLabel(QString::fromLatin1(fr.label.data(),
-                                                     static_cast<qsizetype>(fr.label.size())),
-                                 content_);
+        auto* label = new QLabel(from_windows1252(fr.label), content_);
         label->setFont(label_font);
         label->setObjectName(QStringLiteral("label%1").arg(res::FIELD_LABEL_BASE + i));
         QFontMetrics lfm(label_font);
@@ -431,9 +475,11 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
             c->setMaxVisibleItems(std::max(3, (fr.control_rect.height - BOX_HEIGHT_DU) / 8));
             auto* filter = new ValueFilter(this, true, limit, c);
             filter->set_choices(c);
+            filter->on_known([filter](const QString& text) { return filter->set_by_program(text); });
+            guard(filter, i);
             c->setValidator(filter);
             // The list stays in order whatever order the file gave.
-            for (const QString& choice : setup.choices) insert_sorted(c, choice);
+            for (const std::string& choice : setup.choices) insert_sorted(c, choice);
             c->setCurrentIndex(-1);
             c->setEditText(QString());
             // Picking a choice puts its text in the box; picking the one
@@ -442,7 +488,10 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
             box = c;
         } else {
             auto* e = new FieldEdit(this, i, content_);
-            e->setValidator(new ValueFilter(this, false, limit, e));
+            auto* filter = new ValueFilter(this, false, limit, e);
+            filter->on_known([filter](const QString& text) { return filter->set_by_program(text); });
+            guard(filter, i);
+            e->setValidator(filter);
             if (fr.control == res::ControlType::amount) e->setAlignment(Qt::AlignRight);
             connect(e, &QLineEdit::textChanged, this, &RecordForm::notice_change);
             box = e;
@@ -485,27 +534,58 @@ QComboBox* RecordForm::combo(int field) const {
     return qobject_cast<QComboBox*>(boxes_[field]);
 }
 
+void RecordForm::guard(StorableTextValidator* filter, int field) {
+    filter->on_marks_allowed([this, field] { return undefined_bytes_shown(field); });
+    filter->on_refused([this](const QString& character) { refuse_character(character); });
+}
+
+qsizetype RecordForm::undefined_bytes_shown(int field) const {
+    const std::string& value = stored_values_[static_cast<std::size_t>(field)];
+    return std::count_if(value.begin(), value.end(),
+                         [](char b) { return is_windows1252_undefined(static_cast<unsigned char>(b)); });
+}
+
+void RecordForm::refuse_character(const QString& character) { emit character_refused(character); }
+
+std::string RecordForm::stored_text(int field, const QString& text) const {
+    if (auto* c = qobject_cast<QComboBox*>(boxes_[field])) {
+        const int at = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const std::string& value = stored_values_[static_cast<std::size_t>(field)];
+        if (at >= 0 && text != from_windows1252(value)) return item_bytes(c, at);
+    }
+    std::string bytes;
+    if (to_windows1252_keeping(text, stored_values_[static_cast<std::size_t>(field)], bytes))
+        return bytes;
+    // Only characters the file holds get past the box's filter, so this is
+    // a replacement character moved in from elsewhere: keep it visible.
+    QString kept = text;
+    kept.replace(QChar(UNDEFINED_BYTE_SHOWN), u'?');
+    to_windows1252(kept, bytes);
+    return bytes;
+}
+
 std::string RecordForm::field_text(int field) const {
     QWidget* box = boxes_[field];
     if (auto* c = qobject_cast<QCheckBox*>(box)) return c->isChecked() ? "Yes" : "No";
-    if (auto* c = qobject_cast<QComboBox*>(box)) return to_bytes(c->currentText());
-    return to_bytes(static_cast<QLineEdit*>(box)->text());
+    if (auto* c = qobject_cast<QComboBox*>(box)) return stored_text(field, c->currentText());
+    return stored_text(field, static_cast<QLineEdit*>(box)->text());
 }
 
 void RecordForm::set_field_text(int field, const std::string& text) {
     ++setting_values_;
     QWidget* box = boxes_[field];
+    stored_values_[static_cast<std::size_t>(field)] = text;
     if (auto* c = qobject_cast<QCheckBox*>(box)) {
         c->setChecked(!text.empty() && (text[0] == 'y' || text[0] == 'Y'));
     } else if (auto* c = qobject_cast<QComboBox*>(box)) {
         // The list's current item follows the text, so that leaving the box
         // does not report the matching choice as picked.
-        const QString t = from_bytes(text);
+        const QString t = from_windows1252(text);
         c->setCurrentIndex(c->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
         c->setEditText(t);
     } else {
         auto* e = static_cast<QLineEdit*>(box);
-        e->setText(from_bytes(text));
+        e->setText(from_windows1252(text));
         e->setCursorPosition(0);
     }
     --setting_values_;
@@ -526,17 +606,29 @@ QStringList RecordForm::choices(int field) const {
     return out;
 }
 
+std::vector<std::string> RecordForm::stored_choices(int field) const {
+    std::vector<std::string> out;
+    if (QComboBox* c = combo(field))
+        for (int i = 0; i < c->count(); ++i) out.push_back(item_bytes(c, i));
+    return out;
+}
+
 bool RecordForm::is_storable_choice(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; }) &&
-           storable_choice(to_bytes(text));
+    std::string bytes;
+    return to_windows1252(text, bytes) && storable_choice(bytes);
 }
 
 void RecordForm::add_choice(int field, const QString& text) {
     QComboBox* c = combo(field);
-    if (!c || !is_storable_choice(text)) return;
+    if (!c) return;
+    // The box's text keeps the bytes it was shown from, undefined ones too.
+    std::string bytes;
+    if (!to_windows1252_keeping(text, stored_values_[static_cast<std::size_t>(field)], bytes) ||
+        !storable_choice(bytes))
+        return;
     ++setting_values_;
     QString edit = c->currentText();
-    insert_sorted(c, text);
+    insert_sorted(c, bytes);
     c->setEditText(edit);
     --setting_values_;
 }
@@ -614,7 +706,7 @@ void RecordForm::normalise(int field) {
     if (k != 'D' && k != 'A') return;
     auto* e = qobject_cast<QLineEdit*>(boxes_[field]);
     if (!e) return;
-    std::string before = to_bytes(e->text());
+    std::string before = field_text(field);
     std::string after;
     bool date_changed = false;
     if (k == 'D') {
@@ -632,7 +724,7 @@ void RecordForm::normalise(int field) {
     if (after != before) {
         // Putting the normalised text back is no edit of the user's.
         ++setting_values_;
-        e->setText(from_bytes(after));
+        e->setText(from_windows1252(after));
         --setting_values_;
     }
     if (date_changed) emit date_normalised();
@@ -648,7 +740,7 @@ void RecordForm::field_focus_in(int field) {
     if (!e) return;
     e->end(false);
     normalise(field);
-    const std::string now = to_bytes(e->text());
+    const std::string now = field_text(field);
     if (now == EMPTY_DATE || now == ZERO_AMOUNT)
         e->selectAll();
 }

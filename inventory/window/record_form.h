@@ -4,8 +4,12 @@
 // The form owns the key, character and focus rules of every field box
 // (scrolling a box into view, normalising dates and amounts, refusing "~"
 // everywhere and "|" in pick lists, Tab and Enter order with the description
-// box). It knows nothing of files: values go in and out as text, and every
-// change is reported through `changed()` so the owner can mark the record.
+// box). It knows nothing of files: values go in and out as stored
+// (Windows-1252) text, and every change is reported through `changed()` so
+// the owner can mark the record. A character the file cannot hold is refused
+// where it is typed or pasted and reported through `character_refused()`; a
+// value is given back byte for byte unless it was edited, so bytes with no
+// character survive a record that is only looked at or edited elsewhere.
 #pragma once
 
 #include <QFrame>
@@ -18,6 +22,7 @@
 #include <vector>
 
 class QComboBox;
+namespace belvane { class StorableTextValidator; }
 class QLabel;
 class QScrollBar;
 class QWidget;
@@ -36,10 +41,10 @@ inline constexpr int PANEL_WIDTH = 485;
 inline constexpr int PANEL_HEIGHT = 395;
 
 // One field as the form shows it: the kind letter (upper case) and, for a
-// pick list, its choices in the order the file gives them.
+// pick list, its choices (stored text) in the order the file gives them.
 struct FieldSetup {
     char kind = 'E';
-    QStringList choices;
+    std::vector<std::string> choices;
 };
 
 struct FormFontSetup {
@@ -71,7 +76,11 @@ protected:
 
 private:
     int room_left() const;
+    // The text as edited, with LF line ends and no-break spaces kept.
+    QString shown_text() const;
     RecordForm* form_;
+    std::string stored_;      // the text as last set, byte for byte
+    QString stored_shown_;    // and as the box then showed it
 };
 
 // A panel with the two-pixel bevel of the main window's panels; it may
@@ -108,16 +117,18 @@ public:
     char kind(int field) const { return kinds_[field]; }
     QString label(int field) const;
 
-    // Values of the record shown, as single-byte texts (Latin-1).
+    // Values of the record shown, as stored (Windows-1252) texts.
     std::string field_text(int field) const;
     void set_field_text(int field, const std::string& text);
     std::string description() const;
     void set_description(const std::string& text);
 
-    // The choices a pick-list field's list holds, in list order.
+    // The choices a pick-list field's list holds, in list order, as shown
+    // and as stored.
     QStringList choices(int field) const;
-    // Whether a text can join a pick list: single-byte, and with nothing
-    // that would break its header line.
+    std::vector<std::string> stored_choices(int field) const;
+    // Whether a text can join a pick list: held by the file's code page, and
+    // with nothing that would break its header line.
     static bool is_storable_choice(const QString& text);
     // Adds a storable choice in its sorted place; deletes an exact match.
     void add_choice(int field, const QString& text);
@@ -166,6 +177,7 @@ public:
     void description_tab(bool backwards);
     void description_focus(bool in);
     void notice_change();
+    void refuse_character(const QString& character);
 
 protected:
     // Follows the size of the large panel.
@@ -176,11 +188,20 @@ signals:
     // A date's text was changed by normalising it: the record is changed.
     void date_normalised();
     void description_focus_changed(bool has_focus);
+    // An edit was refused because it would bring in `character`, which the
+    // file cannot hold.
+    void character_refused(const QString& character);
 
 private:
     void scroll_by(int pixels);
     void scroll_into_view(QWidget* box);
     void normalise(int field);
+    // `text` of field `field` as stored: what it was given back byte for
+    // byte when unchanged, a stored choice as the file holds it.
+    std::string stored_text(int field, const QString& text) const;
+    qsizetype undefined_bytes_shown(int field) const;
+    // Hooks a field's filter to the form: marks allowed, refusals reported.
+    void guard(StorableTextValidator* filter, int field);
     void move_focus(int field, bool backwards);
     int px(double unscaled) const;
 
@@ -195,6 +216,7 @@ private:
     std::vector<QWidget*> boxes_;
     std::vector<QLabel*> labels_;
     std::vector<char> kinds_;
+    std::vector<std::string> stored_values_;   // each field's value as last set
     QPointer<QWidget> focused_field_;
     int scroll_pos_ = 0;
     int scroll_max_ = 0;

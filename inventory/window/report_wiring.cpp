@@ -8,6 +8,7 @@
 #include "report/report_commands.h"
 #include "report/report_host.h"
 #include "window/main_window.h"
+#include "store/qt/shown_text.h"
 
 namespace belvane::window {
 
@@ -68,7 +69,7 @@ public:
         font.height = f.height;
         font.weight = f.weight;
         font.italic = f.italic != 0;
-        font.face = QString::fromLatin1(f.face_name().data(), static_cast<qsizetype>(f.face_name().size()));
+        font.face = from_windows1252(f.face_name());
         form->apply_font(font);
     }
 

@@ -4,6 +4,7 @@
 
 #include "select/dialogs/sort_dialog.h"
 #include "select/select_commands.h"
+#include "store/qt/shown_text.h"
 
 namespace belvane::dialogs {
 
@@ -18,7 +19,7 @@ bool is_field(const FileSession& session, int field) {
 
 QString field_label(int field) {
     if (field < 0 || field >= resources::FIELD_COUNT) return QStringLiteral("Description");
-    return latin1(resources::FIELDS[static_cast<std::size_t>(field)].label);
+    return from_windows1252(resources::FIELDS[static_cast<std::size_t>(field)].label);
 }
 
 std::unique_ptr<SelectionDialog> make_selection_dialog(FileSession& session, int field,
@@ -39,16 +40,15 @@ std::unique_ptr<SelectionDialog> make_selection_dialog(FileSession& session, int
         // The choices as the field's list holds them now, added ones included.
         FormDefinition lists = session.definition;
         session.window.read_pick_lists(lists);
-        QStringList choices;
-        for (const std::string& choice : lists.fields[static_cast<std::size_t>(field)].choices)
-            choices << latin1(choice);
-        return std::make_unique<KeySelectDialog>(parent, label, field, all_selected, true, choices);
+        return std::make_unique<KeySelectDialog>(
+            parent, label, field, all_selected, true,
+            lists.fields[static_cast<std::size_t>(field)].choices);
     }
     case FieldKind::edit:
         break;
     }
     return std::make_unique<KeySelectDialog>(parent, label, field, all_selected, false,
-                                             QStringList{});
+                                             std::vector<std::string>{});
 }
 
 void select_records_command(FileSession& session, int field, QWidget* parent,

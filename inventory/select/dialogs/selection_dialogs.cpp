@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include "store/qt/shown_text.h"
 
 namespace belvane::dialogs {
 
@@ -42,14 +45,31 @@ void hide_keeping_place(QWidget* w) {
 
 }  // namespace
 
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+void guard_storable(QLineEdit* box) {
+    auto* filter = new StorableTextValidator(box);
+    filter->on_refused([box](const QString& character) {
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+                           refused_character_text(character), box);
+    });
+    if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget())) {
+        // A choice picked from the list is stored text already.
+        filter->on_known([combo](const QString& text) {
+            return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+        });
+    }
+    box->setValidator(filter);
 }
 
+namespace {
+
+// Text typed into a guarded box: every character has its byte.
 std::string to_bytes(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    std::string bytes;
+    to_windows1252(text, bytes);
+    return bytes;
 }
+
+}  // namespace
 
 void add_button_row(QDialog* dialog, QVBoxLayout* layout, std::function<void()> on_help) {
     auto* buttons = new QHBoxLayout;
@@ -218,19 +238,24 @@ void SelectionDialog::reject() {
 // ---- KeySelectDialog -------------------------------------------------------------
 
 KeySelectDialog::KeySelectDialog(QWidget* parent, const QString& label, int field,
-                                 bool all_selected, bool pick_list, const QStringList& choices)
+                                 bool all_selected, bool pick_list,
+                                 const std::vector<std::string>& choices)
     : SelectionDialog(parent, DLG_SELECT_BY_KEY, label, field, all_selected, HELP_SELECT_BY_KEY) {
     edit_ = numbered(new QLineEdit(this), ID_KEY_EDIT);
     edit_->setMaxLength(KEY_MAX_LENGTH);
+    guard_storable(edit_);
     operands()->addWidget(edit_);
     if (pick_list) {
         combo_ = numbered(new QComboBox(this), ID_KEY_COMBO);
         combo_->setEditable(true);
         combo_->setInsertPolicy(QComboBox::NoInsert);
-        for (const QString& choice : choices)
-            if (choice.size() < KEY_CHOICE_LIMIT) combo_->addItem(choice);
+        for (const std::string& choice : choices)
+            if (choice.size() < KEY_CHOICE_LIMIT)
+                combo_->addItem(from_windows1252(choice),
+                                QByteArray(choice.data(), static_cast<qsizetype>(choice.size())));
         combo_->setCurrentIndex(-1);
         combo_->lineEdit()->setMaxLength(KEY_MAX_LENGTH);
+        guard_storable(combo_->lineEdit());
         operands()->addWidget(combo_);
         edit_->hide();
     }
@@ -246,7 +271,19 @@ QString KeySelectDialog::key() const {
 
 bool KeySelectDialog::case_sensitive() const { return case_sensitive_->isChecked(); }
 
-RecordTest KeySelectDialog::test() const { return KeyValueTest{to_bytes(key()), case_sensitive()}; }
+std::string KeySelectDialog::stored_key() const {
+    const QString text = key();
+    if (combo_) {
+        const int at = combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (at >= 0) {
+            const QByteArray b = combo_->itemData(at).toByteArray();
+            return {b.constData(), static_cast<std::size_t>(b.size())};
+        }
+    }
+    return to_bytes(text);
+}
+
+RecordTest KeySelectDialog::test() const { return KeyValueTest{stored_key(), case_sensitive()}; }
 
 // ---- RangeSelectDialog -----------------------------------------------------------
 
@@ -258,6 +295,7 @@ RangeSelectDialog::RangeSelectDialog(QWidget* parent, const QString& label, int 
     const auto bound = [&](const QString& text, int id) {
         auto* edit = numbered(new QLineEdit(this), id);
         edit->setMaxLength(BOUND_MAX_LENGTH);
+        guard_storable(edit);
         auto* caption = new QLabel(text, this);
         caption->setBuddy(edit);
         bounds->addWidget(caption);

@@ -58,9 +58,9 @@ inline constexpr int KEY_CHOICE_LIMIT = 25;     // longer choices are not offere
 // Opens the help document at a context number.
 using HelpOpener = std::function<void(int context)>;
 
-// Texts are single bytes in the data file, Latin-1 on the screen.
-QString latin1(std::string_view text);
-std::string to_bytes(const QString& text);
+// A box of a dialog whose text is compared with stored text: it refuses
+// characters the data file cannot hold, and says so in a tip at the box.
+void guard_storable(QLineEdit* box);
 
 // Lets the event loop run while a long pass holds it, at most once a frame
 // (16 ms), so that what the progress displays asked for with update() is
@@ -161,11 +161,14 @@ class KeySelectDialog : public SelectionDialog {
     Q_OBJECT
 public:
     // With `pick_list`, the key is typed or picked in a combo box of the
-    // field's choices (those shorter than 25 characters, in list order).
+    // field's choices (stored text; those shorter than 25 characters, in
+    // list order).
     KeySelectDialog(QWidget* parent, const QString& label, int field, bool all_selected,
-                    bool pick_list, const QStringList& choices);
+                    bool pick_list, const std::vector<std::string>& choices);
 
     QString key() const;
+    // The key as stored text: a picked choice as the file holds it.
+    std::string stored_key() const;
     bool case_sensitive() const;
 
 protected:

@@ -1,4 +1,5 @@
 #include "select/dialogs/sort_dialog.h"
+#include "store/qt/shown_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,9 +79,10 @@ void SortDialog::sorting() {
 }
 
 void SortDialog::advance() {
-    std::string dots = to_bytes(dots_->text());
+    std::string dots;
+    to_windows1252(dots_->text(), dots);
     advance_progress_dots(dots);
-    dots_->setText(latin1(dots));
+    dots_->setText(from_windows1252(dots));
     pacer_.tick();
 }
 
