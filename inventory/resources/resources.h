@@ -17,8 +17,8 @@ namespace belvane::resources {
 
 // ---- The string table ------------------------------------------------------
 
-inline constexpr int STRING_NUMBER_END = 58;      // entries 1..5 and 13..57
-inline constexpr int STRING_COUNT = 5 + 45;
+inline constexpr int STRING_NUMBER_END = 66;      // entries 1..5 and 13..65
+inline constexpr int STRING_COUNT = 5 + 53;
 inline constexpr std::size_t STRING_MAX_LENGTH = 255;
 
 // String numbers the code names. Messages are shown by number; these are the
@@ -204,12 +204,12 @@ inline constexpr detail::FieldTable FIELD_TABLE = detail::parse_fields(embedded:
 inline constexpr const std::array<FieldResource, FIELD_COUNT>& FIELDS = FIELD_TABLE.fields;
 
 static_assert(STRING_TABLE.valid, "strings.txt: a line is malformed, repeated or too long");
-static_assert(STRING_TABLE.count == STRING_COUNT, "strings.txt must hold entries 1-5 and 13-57");
+static_assert(STRING_TABLE.count == STRING_COUNT, "strings.txt must hold entries 1-5 and 13-65");
 static_assert([] {
     for (int n = 1; n < STRING_NUMBER_END; ++n)
         if (STRING_TABLE.present[n] != (n <= 5 || n >= 13)) return false;
     return true;
-}(), "strings.txt must hold exactly entries 1-5 and 13-57");
+}(), "strings.txt must hold exactly entries 1-5 and 13-65");
 static_assert(STRING_TABLE.text[STR_COLUMN_WIDTHS].size() == 119, "40 column widths");
 static_assert(FIELD_TABLE.valid, "fields.txt: a line is malformed or out of field order");
 static_assert(FIELD_TABLE.count == FIELD_COUNT, "fields.txt must describe the 17 fields");

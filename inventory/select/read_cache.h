@@ -48,6 +48,22 @@ public:
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
     IoStatus real_path(const std::string& path, std::string& real) override;
+    IoStatus identity(Handle handle, FileIdentity& identity) override {
+        return inner_.identity(handle, identity);
+    }
+    IoStatus path_identity(const std::string& path, FileIdentity& identity) override {
+        return inner_.path_identity(path, identity);
+    }
+    IoStatus set_attributes(Handle handle, const FileIdentity* like) override {
+        return inner_.set_attributes(handle, like);
+    }
+    IoStatus remove_unused(const std::string& path, const FileIdentity& keep) override {
+        return inner_.remove_unused(path, keep);
+    }
+    IoStatus hold(const std::string& path, bool exclusive) override {
+        return inner_.hold(path, exclusive);
+    }
+    void release() override { inner_.release(); }
 
 private:
     struct Block {

@@ -18,6 +18,34 @@ bool fail_with(Services& services, int number, const std::string& path) {
     return false;
 }
 
+// The message of a failure that has one of its own (a full disk, a file in
+// use, changed by another program, read-only), else message `otherwise`.
+// Always false.
+bool fail_status(Services& services, InventoryFile& file, IoStatus status, int otherwise,
+                 const std::string& path) {
+    file.failure_told = true;
+    switch (status) {
+    case IoStatus::disk_full: return fail_with(services, MSG_DISK_FULL, path);
+    case IoStatus::in_use: return fail_with(services, MSG_IN_USE, path);
+    case IoStatus::denied: return fail_with(services, MSG_READ_ONLY, path);
+    case IoStatus::changed:
+        file.reopen_wanted = show_message_with(services.messages, MSG_CHANGED_ELSEWHERE, BoxStyle::question,
+                                               file.path) == Button::yes;
+        return false;
+    default: break;
+    }
+    file.failure_told = false;
+    return fail_with(services, otherwise, path);
+}
+
+// Whether the open file is still the version last read or written.
+IoStatus check_identity(const InventoryFile& file, File& data) {
+    if (!file.identity_known) return IoStatus::ok;
+    FileIdentity now;
+    if (IoStatus s = data.identity(now); s != IoStatus::ok) return s;
+    return now.same_version(file.identity) ? IoStatus::ok : IoStatus::changed;
+}
+
 void append_cut(std::string& out, std::string_view text, std::size_t limit, bool single_line) {
     text = text.substr(0, limit);
     if (!single_line) {
@@ -43,15 +71,17 @@ public:
         return pending_.size() < FLUSH_AT || flush();
     }
     bool flush() {
-        bool ok = file_.write_all(pending_);
+        bool ok = file_.write_all(pending_, status_);
         pending_.clear();
         return ok;
     }
+    IoStatus status() const { return status_; }
 
 private:
     static constexpr std::size_t FLUSH_AT = 64 * 1024;
     File& file_;
     std::string pending_;
+    IoStatus status_ = IoStatus::ok;
 };
 
 // Reads the source file through a window, so that records that follow one
@@ -220,10 +250,10 @@ bool build_index(Services& services, InventoryFile& file) {
             return false;
     }
     int count = 0;
-    auto finish = [&](bool ok) {
+    auto finish = [&](bool ok, int message = MSG_INDEX) {
         for (int i = count; i < INDEX_SIZE; ++i) file.index[i] = EMPTY_ENTRY;
         file.selected_count = file.total_count = static_cast<std::int16_t>(count);
-        return ok ? true : fail_with(services, MSG_INDEX, file.path);
+        return ok ? true : fail_with(services, message, file.path);
     };
     File data(services.files);
     if (!data.open(file.path, OpenMode::read) || !data.seek_to(file.data_start)) return finish(false);
@@ -242,7 +272,7 @@ bool build_index(Services& services, InventoryFile& file) {
             if (o >= last_start) continue;
             // More records than the index holds: indexing part of them would
             // let the next save drop the rest.
-            if (count == INDEX_SIZE) return finish(false);
+            if (count == INDEX_SIZE) return finish(false, MSG_TOO_MANY_RECORDS);
             file.index[count++] = static_cast<std::int32_t>(o + 1);
         }
         offset += static_cast<std::int64_t>(got);
@@ -299,22 +329,44 @@ std::string record_bytes(const FormDefinition& definition, const RecordValues& v
 
 bool append_record(Services& services, InventoryFile& file, int entry,
                    const FormDefinition& definition, const RecordValues& values) {
+    file.failure_told = false;
     if (entry < 0 || entry >= INDEX_SIZE) return fail_with(services, MSG_APPEND, file.path);
     const std::string bytes = record_bytes(definition, values);
     File data(services.files);
+    if (IoStatus s = data.try_open(file.path, OpenMode::write); s != IoStatus::ok)
+        return fail_status(services, file, s, MSG_APPEND, file.path);
+    // Checked with the file locked, so no other writer can come in between.
+    if (IoStatus s = check_identity(file, data); s != IoStatus::ok)
+        return fail_status(services, file, s, MSG_APPEND, file.path);
     std::int64_t end = 0;
-    if (!data.open(file.path, OpenMode::write) || !data.seek_end(end) ||
-        end > INT32_MAX - static_cast<std::int64_t>(bytes.size()))
+    if (!data.seek_end(end) || end > INT32_MAX - static_cast<std::int64_t>(bytes.size()))
         return fail_with(services, MSG_APPEND, file.path);
-    bool written = data.write_all(bytes);
-    if (!written) data.truncate(end);  // no partial record stays behind
-    if (!data.close() && written) {
-        // The copy may not have reached the file; take it off again.
-        File again(services.files);
-        if (again.open(file.path, OpenMode::write)) again.truncate(end);
-        written = false;
+    IoStatus status = IoStatus::ok;
+    FileIdentity written_identity;
+    bool written = data.write_all(bytes, status);
+    if (written) {
+        status = data.identity(written_identity);
+        written = status == IoStatus::ok;
     }
-    if (!written) return fail_with(services, MSG_APPEND, file.path);
+    if (!written) {
+        // No partial record stays behind, and the file is known as it is now.
+        data.truncate(end);
+        if (data.identity(file.identity) != IoStatus::ok) file.identity_known = false;
+    }
+    if (!data.close() && written) {
+        // The copy may not have reached the file; take it off again. Until
+        // that works the file is as our write left it: still ours.
+        file.identity = written_identity;
+        File again(services.files);
+        if (again.open(file.path, OpenMode::write) && again.truncate(end)) {
+            if (again.identity(file.identity) != IoStatus::ok) file.identity_known = false;
+        }
+        written = false;
+        status = IoStatus::error;
+    }
+    if (!written) return fail_status(services, file, status, MSG_APPEND, file.path);
+    file.identity = written_identity;
+    file.identity_known = true;
     file.index[entry] = static_cast<std::int32_t>(end);
     file.record_changed = false;
     ++file.appended_count;
@@ -323,53 +375,13 @@ bool append_record(Services& services, InventoryFile& file, int entry,
     return true;
 }
 
-bool resolve_save_target(Services& services, const InventoryFile& file, const std::string& target,
-                         std::string& real) {
-    if (services.files.real_path(target, real) != IoStatus::ok)
-        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
-    return true;
-}
-
-std::string temp_path_beside(std::string_view target) {
-    std::string directory = directory_of(target);
-    if (directory.back() != '/') directory += '/';
-    return directory + std::string(TEMP_NAME);
-}
-
-bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
-                     const RecordValues& shown, const std::string& temp_path, const MoreRecords& more) {
-    // Creating the copy empties whatever bears its name: never the data file
-    // itself, whatever links lead to either (names compared without case, as
-    // some file systems name files).
-    std::string temp_real, data_real;
-    if (services.files.real_path(temp_path, temp_real) != IoStatus::ok ||
-        services.files.real_path(file.path, data_real) != IoStatus::ok)
-        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
-    std::string temp_name = file_name_of(temp_real), data_name = file_name_of(data_real);
-    fold_case(temp_name);
-    fold_case(data_name);
-    if (temp_name == data_name && directory_of(temp_real) == directory_of(data_real))
-        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
-    if (file.record_changed && !append_record(services, file, file.current, definition, shown))
-        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
-
-    File temp(services.files);
+IoStatus write_compact(Services& services, const InventoryFile& file, const FormDefinition& definition,
+                       File& out_file, const MoreRecords& more) {
     File source(services.files);
-    auto discard = [&] {
-        // A partial copy is of no use to anyone; the data file is untouched.
-        temp.close();
-        source.close();
-        services.files.remove(temp_path);
-        return false;
-    };
-    auto fail = [&] {
-        discard();
-        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
-    };
-    if (!temp.open(temp_path, OpenMode::create) || !source.open(file.path, OpenMode::read))
-        return fail();
+    if (IoStatus s = source.try_open(file.path, OpenMode::read); s != IoStatus::ok) return s;
+    if (IoStatus s = check_identity(file, source); s != IoStatus::ok) return s;
 
-    BufferedWriter out(temp);
+    BufferedWriter out(out_file);
     char line[SAVE_LINE_MAX];
     auto copy_line = [&] { return read_line(source, line, SAVE_LINE_MAX) && out.put(line) && out.put("\n"); };
     auto replace_line = [&](const std::string& text) {
@@ -414,34 +426,90 @@ bool compact_to_temp(Services& services, InventoryFile& file, const FormDefiniti
             put_failed = put_failed || !out.put(bytes);
             return !put_failed;
         };
-        if (!more(put)) return put_failed ? fail() : discard();
+        // Stopped without a failed put: `more` has said why itself.
+        if (!more(put) && !put_failed) return IoStatus::cancelled;
+        ok = !put_failed;
     }
-    // On disk before it replaces anything.
-    ok = ok && out.flush() && temp.sync() && temp.close();
-    if (!ok) return fail();
-    source.close();
+    ok = ok && out.flush();
+    if (!ok) return out.status() == IoStatus::ok ? IoStatus::error : out.status();
+    return source.close() ? IoStatus::ok : IoStatus::error;
+}
+
+bool report_replace_failure(Services& services, InventoryFile& file, const ReplaceResult& result) {
+    const std::string& target = result.target.empty() ? file.path : result.target;
+    switch (result.status) {
+    case IoStatus::cancelled: return false;  // the content's writer has told why
+    case IoStatus::disk_full:
+    case IoStatus::in_use:
+    case IoStatus::changed: return fail_status(services, file, result.status, MSG_COPY_TO_TEMP, target);
+    case IoStatus::denied:
+        // The target itself may not be written; a directory that takes no
+        // new file is told as a failed copy.
+        if (result.step == ReplaceStep::lock) return fail_status(services, file, result.status, 0, target);
+        break;
+    default: break;
+    }
+    file.failure_told = false;
+    return fail_with(services, result.step == ReplaceStep::rename ? MSG_RENAME_TEMP : MSG_COPY_TO_TEMP,
+                     result.step == ReplaceStep::rename ? target : file.path);
+}
+
+bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition,
+                  const RecordValues& shown, const std::string& target, const MoreRecords& more) {
+    if (file.record_changed && !append_record(services, file, file.current, definition, shown)) {
+        // A failure told by its own message needs no second one.
+        if (file.failure_told) return false;
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
+    }
+    // Saved over itself, the file must still be the version we know.
+    std::string real_target, real_file;
+    if (services.files.real_path(target, real_target) != IoStatus::ok ||
+        services.files.real_path(file.path, real_file) != IoStatus::ok)
+        return fail_with(services, MSG_COPY_TO_TEMP, file.path);
+    const bool over_itself = real_target == real_file;
+    ReplaceResult result = replace_file(
+        services.files, real_target,
+        [&](File& out) { return write_compact(services, file, definition, out, more); },
+        over_itself && file.identity_known ? &file.identity : nullptr);
+    if (!result.ok()) return report_replace_failure(services, file, result);
     file.appended_count = 0;
+    if (over_itself) file.identity = result.identity;
     return true;
 }
 
-bool replace_with_temp(Services& services, const std::string& temp_path, const std::string& target) {
-    // rename replaces the target in one step: at every moment the target is
-    // either the old file or the complete new one.
-    if (services.files.rename(temp_path, target) != IoStatus::ok)
-        return fail_with(services, MSG_RENAME_TEMP, target);
-    // Make the new name itself durable. The rename has happened either way,
-    // so a directory that cannot be synced does not turn the save into a
-    // failure (the caller would go on with offsets of the old file).
-    File directory(services.files);
-    if (directory.open(directory_of(target), OpenMode::directory)) directory.sync();
-    return true;
+bool report_open_failure(Services& services, const std::string& path, IoStatus status, int otherwise) {
+    int number = otherwise;
+    std::string real;
+    FileIdentity there;
+    switch (status) {
+    case IoStatus::not_found:
+        // Something that is not a regular file (a FIFO, a device) counts as
+        // no file when opened, but it is there: it is no data file.
+        if (services.files.real_path(path, real) != IoStatus::ok ||
+            services.files.path_identity(real, there) != IoStatus::ok)
+            number = MSG_NO_SUCH_FILE;
+        break;
+    case IoStatus::denied: number = MSG_CANNOT_READ; break;
+    case IoStatus::is_directory: number = MSG_IS_DIRECTORY; break;
+    case IoStatus::in_use: number = MSG_IN_USE; break;
+    default: break;
+    }
+    if (number == MSG_NOT_A_DATA_FILE)
+        show_message(services.messages, number, BoxStyle::information);
+    else
+        show_message_with(services.messages, number, BoxStyle::error, path);
+    return false;
 }
 
 bool restore_file(Services& services, const InventoryFile& file) {
     File data(services.files);
     std::int64_t length = 0;
-    if (!data.open(file.path, OpenMode::write) || !data.size(length))
-        return fail_with(services, MSG_RESTORE, file.path);
+    if (!data.open(file.path, OpenMode::write)) return fail_with(services, MSG_RESTORE, file.path);
+    // Another program's version of the file is its own: cutting it at our
+    // saved length would destroy what it wrote.
+    IoStatus same = check_identity(file, data);
+    if (same == IoStatus::changed) return data.close();
+    if (same != IoStatus::ok || !data.size(length)) return fail_with(services, MSG_RESTORE, file.path);
     // Only ever cut: a file shorter than its saved length is not padded out.
     if (length > file.saved_length && !data.truncate(file.saved_length))
         return fail_with(services, MSG_RESTORE, file.path);

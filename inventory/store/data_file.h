@@ -19,15 +19,22 @@
 //  4. No record written holds a "~" before its terminator, and no field value
 //     line holds a control byte, so records never split or shift.
 //  5. A save never leaves the data file half written: the compact copy is
-//     written and synced beside it as TEMP.BK and renamed over it in one
-//     step; until the rename the data file is untouched.
+//     written and synced beside it in a copy of its own (replace_file) and
+//     renamed over it in one step; until the rename the data file is
+//     untouched.
+//  7. Nothing is written over a file another program changed: the identity
+//     of the file (device, inode, size, modification time) is noted after
+//     every read of its header and every write of ours, and an append, a
+//     save or a cut-back first checks that the file is still that version.
 //  6. Entries 0..selected_count-1 are the selection, selected_count..
 //     total_count-1 the rest, total_count <= INDEX_SIZE.
 //
 // States of an open file, and what moves between them:
 //   unchanged --mark_changed(on) / append_record--> changed
-//   changed --compact_to_temp--> saving --replace_with_temp--> unchanged
-//   saving --failure--> changed (data file as it was; TEMP.BK may remain)
+//   changed --save_compact (replace_file)--> unchanged
+//   save failure --> changed (data file as it was, no copy left)
+//   any --another program writes the file--> nothing more is written; the
+//        window offers to open the file again
 //   changed --restore_file--> unchanged (bytes as at the last save)
 //
 // Every primitive shows its own message on failure and returns false; the
@@ -44,6 +51,7 @@
 #include "store/file_system.h"
 #include "store/memory.h"
 #include "store/messages.h"
+#include "store/replace_file.h"
 
 namespace belvane {
 
@@ -101,6 +109,15 @@ struct InventoryFile {
     bool record_changed = false;
     bool file_changed = false;
     std::int16_t appended_count = 0;
+    // The file as this program last read or wrote it (rule 7).
+    FileIdentity identity;
+    bool identity_known = false;
+    // Set when the user answered Yes to message 58: the caller opens the
+    // file again, giving up the unsaved changes.
+    bool reopen_wanted = false;
+    // Set when the last failure was told by its own message (disk full, in
+    // use, changed, read-only), so no general one follows it.
+    bool failure_told = false;
 };
 
 // What the primitives reach the outside through.
@@ -122,6 +139,14 @@ inline constexpr int MSG_COPY_TO_TEMP = 54;
 inline constexpr int MSG_READ_RECORD = 55;
 inline constexpr int MSG_CREATE = 56;
 inline constexpr int MSG_NOT_A_DATA_FILE = 15;        // shown by Open when check_file refuses
+inline constexpr int MSG_CHANGED_ELSEWHERE = 58;      // another program wrote the file; reopen?
+inline constexpr int MSG_IN_USE = 59;                 // another program holds the file locked
+inline constexpr int MSG_DISK_FULL = 60;
+inline constexpr int MSG_TOO_MANY_RECORDS = 61;       // more record starts than the index holds
+inline constexpr int MSG_NO_SUCH_FILE = 62;
+inline constexpr int MSG_CANNOT_READ = 63;
+inline constexpr int MSG_IS_DIRECTORY = 64;
+inline constexpr int MSG_READ_ONLY = 65;
 
 // Reads one line at the file's position into `buffer` (at most maximum - 1
 // bytes and a NUL): it ends at the first control byte, a CR LF pair counts as
@@ -150,7 +175,8 @@ bool create_file(Services& services, InventoryFile& file);
 
 // Fills the index with the offsets of the records after data_start; sets
 // selected_count and total_count. A file with more records than the index
-// holds is refused (message 51) rather than indexed in part.
+// holds is refused (message 61) rather than indexed in part; message 51 for
+// a file that cannot be read.
 bool build_index(Services& services, InventoryFile& file);
 
 // Reads the record at `offset` into `values`, in one read of its bytes.
@@ -173,8 +199,9 @@ void parse_record(const char* data, std::size_t got, int field_count, RecordValu
 
 // Appends the record shown at the end of the file and points index entry
 // `entry` at it, then clears record_changed and counts the append (message
-// 34 every 20th). On failure (message 53) the entry and the file are as they
-// were and record_changed stays set.
+// 34 every 20th). On failure the entry and the file are as they were and
+// record_changed stays set; the message is 60 for a full disk, 59 in use,
+// 58 changed by another program (nothing written), 65 read-only, else 53.
 bool append_record(Services& services, InventoryFile& file, int entry,
                    const FormDefinition& definition, const RecordValues& values);
 
@@ -182,39 +209,44 @@ bool append_record(Services& services, InventoryFile& file, int entry,
 // bytes removed from field values, check boxes as "Yes"/"No".
 std::string record_bytes(const FormDefinition& definition, const RecordValues& values);
 
-// The file a save of `target` replaces: the one at the end of its links (for
-// a new name, that name in the real directory), so that a link stays a link
-// and the file it names gets the new copy. Message 54 about the open file
-// when the target cannot be resolved.
-bool resolve_save_target(Services& services, const InventoryFile& file, const std::string& target,
-                         std::string& real);
-
-// Where a save of `target` writes its compact copy: TEMP.BK beside it, so the
-// rename never crosses file systems. `target` is a resolved one.
-std::string temp_path_beside(std::string_view target);
-
 // Records a copy takes after those of the index: it is called with `put`,
 // which writes bytes at the end of the copy (whole records, each ended by its
 // "~") and returns false when they could not be written. It returns false to
 // stop the copy, having said why itself unless a put failed.
 using MoreRecords = std::function<bool(const std::function<bool(std::string_view)>& put)>;
 
-// Writes the compact copy of the open file to `temp_path`: the header from
-// `definition` (layout, font, pick lists as they are now), the records of
-// the index in index order and then those of `more`, and syncs it. Appends
-// the record shown first when record_changed is set. Message 54 on failure
-// (none of its own when `more` stopped it); the copy is removed and the data
-// file untouched.
-bool compact_to_temp(Services& services, InventoryFile& file, const FormDefinition& definition,
-                     const RecordValues& shown, const std::string& temp_path,
-                     const MoreRecords& more = {});
+// Writes the compact copy of the open file into `out` (open, at offset 0):
+// the header from `definition` (layout, font, pick lists as they are now),
+// the records of the index in index order and then those of `more`. The
+// data file must still be the version last read or written (else
+// `changed`). Shows nothing; returns the first failure, or `cancelled` when
+// `more` stopped on its own. For the content of replace_file.
+IoStatus write_compact(Services& services, const InventoryFile& file, const FormDefinition& definition,
+                       File& out, const MoreRecords& more = {});
 
-// Renames the compact copy over `target` in one step and syncs the directory.
-// Message 52 on failure, with the target as it was.
-bool replace_with_temp(Services& services, const std::string& temp_path,
-                       const std::string& target);
+// Save, and every rewrite of a data file: appends the record shown first
+// when record_changed is set, then replaces `target` (through its links)
+// with the compact copy and the records of `more` by replace_file; when
+// `target` is the open file itself it must still be the version last read
+// or written. On failure the data file is as it was (apart from the appended
+// record), no copy is left, and a message tells what failed: 60 disk full,
+// 59 in use, 58 changed by another program, 65 read-only, 52 the rename, 54
+// anything else (none when `more` stopped the copy and said why).
+bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition,
+                  const RecordValues& shown, const std::string& target, const MoreRecords& more = {});
 
-// Cuts the file back to saved_length. Message 50 on failure.
+// The message for a replace_file of the data file that failed (as listed at
+// save_compact); returns false.
+bool report_replace_failure(Services& services, InventoryFile& file, const ReplaceResult& result);
+
+// The message for a data file that cannot be opened at all: 62 missing, 63
+// unreadable, 64 a directory, 59 in use; `otherwise` for any other status.
+// Returns false.
+bool report_open_failure(Services& services, const std::string& path, IoStatus status, int otherwise);
+
+// Cuts the file back to saved_length. Message 50 on failure. A file that
+// another program changed is left as it is (what was appended to the old
+// version went with it).
 bool restore_file(Services& services, const InventoryFile& file);
 
 }  // namespace belvane

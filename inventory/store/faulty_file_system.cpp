@@ -140,4 +140,34 @@ IoStatus FaultyFileSystem::real_path(const std::string& path, std::string& real)
     return inner_.real_path(path, real);
 }
 
+IoStatus FaultyFileSystem::identity(Handle handle, FileIdentity& identity) {
+    Fault fault;
+    if (count_call(FileOp::identity, fault)) return status_of(fault);
+    return inner_.identity(handle, identity);
+}
+
+IoStatus FaultyFileSystem::path_identity(const std::string& path, FileIdentity& identity) {
+    Fault fault;
+    if (count_call(FileOp::path_identity, fault)) return status_of(fault);
+    return inner_.path_identity(path, identity);
+}
+
+IoStatus FaultyFileSystem::set_attributes(Handle handle, const FileIdentity* like) {
+    Fault fault;
+    if (count_call(FileOp::set_attributes, fault)) return status_of(fault);
+    return inner_.set_attributes(handle, like);
+}
+
+IoStatus FaultyFileSystem::remove_unused(const std::string& path, const FileIdentity& keep) {
+    Fault fault;
+    if (count_call(FileOp::remove_unused, fault)) return status_of(fault);
+    return inner_.remove_unused(path, keep);
+}
+
+IoStatus FaultyFileSystem::hold(const std::string& path, bool exclusive) {
+    Fault fault;
+    if (count_call(FileOp::hold, fault)) return status_of(fault);
+    return inner_.hold(path, exclusive);
+}
+
 }  // namespace belvane

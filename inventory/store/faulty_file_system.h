@@ -16,7 +16,7 @@
 namespace belvane {
 
 enum class FileOp { open, close, read, write, seek, truncate, sync, size, rename, remove, current_directory,
-                    real_path, any };
+                    real_path, identity, path_identity, set_attributes, remove_unused, hold, any };
 inline constexpr std::size_t FILE_OP_COUNT = static_cast<std::size_t>(FileOp::any);
 
 enum class Fault { error, short_read, disk_full };
@@ -52,6 +52,12 @@ public:
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
     IoStatus real_path(const std::string& path, std::string& real) override;
+    IoStatus identity(Handle handle, FileIdentity& identity) override;
+    IoStatus path_identity(const std::string& path, FileIdentity& identity) override;
+    IoStatus set_attributes(Handle handle, const FileIdentity* like) override;
+    IoStatus remove_unused(const std::string& path, const FileIdentity& keep) override;
+    IoStatus hold(const std::string& path, bool exclusive) override;
+    void release() override { inner_.release(); }
 
 private:
     struct Rule {

@@ -102,11 +102,47 @@ bool reload(FileSession& s) {
 bool write_compact_copy(FileSession& s, const std::string& target) {
     s.window.read_form(s.values);
     s.window.read_pick_lists(s.definition);
-    std::string real;
-    if (!resolve_save_target(s.services, s.file, target, real)) return false;
-    const std::string temp = temp_path_beside(real);
-    return compact_to_temp(s.services, s.file, s.definition, s.values, temp) &&
-           replace_with_temp(s.services, temp, real);
+    return save_compact(s.services, s.file, s.definition, s.values, target);
+}
+
+// Opens the file at `path` in the window: the end of Open, and of reopening
+// a file that another program changed. False when it cannot be shown.
+bool open_path(FileSession& s, const std::string& path, const std::string& title) {
+    WaitCursor wait(s.window);
+    s.file.path = path;
+    s.file.title = title;
+    if (!load_form(s)) return false;
+    if (!build_index(s.services, s.file)) return give_up_file(s);
+    const bool has_records = s.file.index[0] > 0;
+    s.window.enable_menus(true, has_records, true);
+    set_window_title(s, file_window_title(s));
+    s.file.current = 0;
+    s.window.show_counters(1, s.file.selected_count, s.file.total_count);
+    s.window.redraw_pad();
+    if (!read_entry(s, 0)) return give_up_file(s);
+    s.window.show_record(s.values);
+    return true;
+}
+
+// After a write refused because another program changed the file, and the
+// user chose to open it again: the window's unsaved changes are given up
+// (the file is not cut back: it is the other program's version now) and the
+// file as it is on disk is shown.
+bool reopen_if_wanted(FileSession& s) {
+    if (!s.file.reopen_wanted) return false;
+    s.file.reopen_wanted = false;
+    const std::string path = s.file.path;
+    const std::string title = s.file.title;
+    s.file.record_changed = false;
+    s.file.file_changed = false;
+    close_form(s);
+    forget_file(s);
+    if (!check_file(s.services, path)) {
+        show_message(s.services.messages, MSG_NOT_A_DATA_FILE, BoxStyle::information);
+        return true;
+    }
+    open_path(s, path, title);
+    return true;
 }
 
 }  // namespace
@@ -167,7 +203,9 @@ void mark_changed(FileSession& s, bool on) {
 bool write_record(FileSession& s) {
     if (!s.file.record_changed) return true;
     s.window.read_form(s.values);
-    return append_record(s.services, s.file, s.file.current, s.definition, s.values);
+    if (append_record(s.services, s.file, s.file.current, s.definition, s.values)) return true;
+    reopen_if_wanted(s);
+    return false;
 }
 
 bool load_form(FileSession& s) {
@@ -251,36 +289,34 @@ bool open_file(FileSession& s) {
         return false;
     }
     if (!check_file(s.services, chosen->path)) {
-        show_message(s.services.messages, MSG_NOT_A_DATA_FILE, BoxStyle::information);
-        return false;
+        // A file that cannot be opened at all is told as such, not as a
+        // file of the wrong kind.
+        File probe(s.services.files);
+        IoStatus status = probe.try_open(chosen->path, OpenMode::read);
+        probe.close();
+        return report_open_failure(s.services, chosen->path, status == IoStatus::ok ? IoStatus::error : status,
+                                   MSG_NOT_A_DATA_FILE);
     }
     if (is_untitled(chosen->title)) {
         show_message(s.services.messages, MSG_UNTITLED_CHOSEN, BoxStyle::information);
         return false;
     }
 
-    WaitCursor wait(s.window);
-    s.file.path = chosen->path;
-    s.file.title = chosen->title;
-    if (!load_form(s)) return false;
-    if (!build_index(s.services, s.file)) return give_up_file(s);
-    const bool has_records = s.file.index[0] > 0;
-    s.window.enable_menus(true, has_records, true);
-    set_window_title(s, file_window_title(s));
-    s.file.current = 0;
-    s.window.show_counters(1, s.file.selected_count, s.file.total_count);
-    s.window.redraw_pad();
-    if (!read_entry(s, 0)) return give_up_file(s);
-    s.window.show_record(s.values);
-    return true;
+    return open_path(s, chosen->path, chosen->title);
 }
 
 bool save_file(FileSession& s) {
     if (s.file.index[s.file.current] == NEW_RECORD) s.file.record_changed = true;
     if (is_untitled(s.file.title)) return save_file_as(s);
 
+    {
+        WaitCursor wait(s.window);
+        if (!write_compact_copy(s, s.file.path)) {
+            reopen_if_wanted(s);
+            return false;
+        }
+    }
     WaitCursor wait(s.window);
-    if (!write_compact_copy(s, s.file.path)) return false;
     mark_changed(s, false);
     close_form(s);
     if (!reload(s)) return false;
@@ -306,8 +342,14 @@ bool save_file_as(FileSession& s) {
         return false;
     }
 
+    {
+        WaitCursor wait(s.window);
+        if (!write_compact_copy(s, chosen->path)) {
+            reopen_if_wanted(s);
+            return false;
+        }
+    }
     WaitCursor wait(s.window);
-    if (!write_compact_copy(s, chosen->path)) return false;
     mark_changed(s, false);
     // Saved over itself, the file now is the compact copy: cutting it back
     // to the old saved length would destroy it.

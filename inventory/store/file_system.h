@@ -13,13 +13,55 @@
 
 namespace belvane {
 
-enum class IoStatus { ok, error, disk_full, not_found };
+enum class IoStatus {
+    ok,
+    error,
+    disk_full,     // no room left: a full disk, a quota or a file-size limit
+    not_found,     // nothing bears the name
+    exists,        // an exclusive create found the name taken
+    in_use,        // another writer holds the file locked
+    denied,        // no permission (or a read-only file system)
+    is_directory,  // the name is a directory where a file was wanted
+    changed,       // the file is no longer the one last read or written
+    cancelled,     // a writer of content stopped on its own, having said why
+};
+
+// What tells one file, and one version of it, from another: the device and
+// inode name the file, the size and the modification time (to the
+// nanosecond) tell whether it was written since. Owner, group and mode are
+// what a replacement of the file keeps.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::uint32_t mode = 0;        // file type and permission bits, as st_mode
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint64_t links = 0;
+
+    bool is_regular() const;
+    bool is_directory() const;
+    bool is_link() const;
+    // The same file (device and inode), whatever was written to it.
+    bool same_file(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode;
+    }
+    // The same file, not written since.
+    bool same_version(const FileIdentity& other) const {
+        return same_file(other) && size == other.size && modified_ns == other.modified_ns;
+    }
+};
 
 enum class OpenMode {
     read,       // an existing file, for reading; other writers are kept out
     write,      // an existing file, for writing; other writers are kept out
     create,     // created or emptied, for writing
     directory,  // a directory, only to sync it
+    // A new file, for writing: created only where no file, link or anything
+    // else bears the name yet (never through a link), mode 0600, locked by
+    // this writer at once. `exists` when the name is taken.
+    create_new,
 };
 
 enum class Whence { begin, current, end };
@@ -52,6 +94,27 @@ public:
     // through it reaches the file the user means. A name that does not exist
     // yet is resolved through its directory and kept as it is.
     virtual IoStatus real_path(const std::string& path, std::string& real) = 0;
+
+    // The identity of an open file.
+    virtual IoStatus identity(Handle handle, FileIdentity& identity) = 0;
+    // The identity of whatever bears the name itself: a link at `path` is
+    // described, not followed. not_found when nothing bears it.
+    virtual IoStatus path_identity(const std::string& path, FileIdentity& identity) = 0;
+    // Gives an open file the owner, group and permissions of `like`, owner and
+    // group as far as the process may set them; with no `like`, the
+    // permissions a new file gets (0666 less the umask).
+    virtual IoStatus set_attributes(Handle handle, const FileIdentity* like) = 0;
+    // Removes `path` when it is a regular file of one link that no writer
+    // holds locked and that is not `keep`; in_use or error (and nothing
+    // removed) otherwise. A link is never followed nor removed. For copies
+    // left behind by a save that did not finish.
+    virtual IoStatus remove_unused(const std::string& path, const FileIdentity& keep) = 0;
+    // Locks the file at `path` until release() (or the end of the file
+    // system): exclusive against every other reader and writer, or shared
+    // (other readers may read, no writer writes); in_use when another holds
+    // it so. This file system's own opens of that file are let through.
+    virtual IoStatus hold(const std::string& path, bool exclusive) = 0;
+    virtual void release() = 0;
 };
 
 // The real files, over POSIX.
@@ -71,6 +134,22 @@ public:
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
     IoStatus real_path(const std::string& path, std::string& real) override;
+    IoStatus identity(Handle handle, FileIdentity& identity) override;
+    IoStatus path_identity(const std::string& path, FileIdentity& identity) override;
+    IoStatus set_attributes(Handle handle, const FileIdentity* like) override;
+    IoStatus remove_unused(const std::string& path, const FileIdentity& keep) override;
+    IoStatus hold(const std::string& path, bool exclusive) override;
+    void release() override;
+
+    PosixFileSystem() = default;
+    PosixFileSystem(const PosixFileSystem&) = delete;
+    PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+    ~PosixFileSystem() override;
+
+private:
+    int held_ = -1;                // the descriptor that holds the lock of hold()
+    bool held_exclusive_ = false;
+    FileIdentity held_identity_;
 };
 
 // An open file that closes itself when it goes out of scope, so that no
@@ -84,6 +163,8 @@ public:
     ~File();
 
     bool open(const std::string& path, OpenMode mode);
+    // open, telling why it failed.
+    IoStatus try_open(const std::string& path, OpenMode mode);
     bool is_open() const { return handle_ != FileSystem::NO_HANDLE; }
     bool close();
 
@@ -97,6 +178,9 @@ public:
     bool truncate(std::int64_t length);
     bool sync();
     bool size(std::int64_t& size);
+    IoStatus identity(FileIdentity& identity);
+    IoStatus set_attributes(const FileIdentity* like);
+    FileSystem& files() { return files_; }
 
 private:
     FileSystem& files_;

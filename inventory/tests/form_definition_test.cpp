@@ -258,7 +258,7 @@ TEST(StringTable, HoldsTheProgramWideValues) {
     EXPECT_EQ(resources::string_text(17), " ");
     EXPECT_EQ(resources::string_text(31), "or refer to help if you have any questions!");
     EXPECT_EQ(resources::string_text(12), "");
-    EXPECT_EQ(resources::string_text(58), "");
+    EXPECT_EQ(resources::string_text(resources::STRING_NUMBER_END), "");
 }
 
 }  // namespace

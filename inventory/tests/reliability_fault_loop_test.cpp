@@ -107,7 +107,7 @@ struct Scenario {
 };
 
 const std::set<int> SAVE_MESSAGES = {MSG_APPEND, MSG_COPY_TO_TEMP, MSG_RENAME_TEMP, MSG_LOAD_FILE,
-                                     MSG_INDEX, MSG_READ_RECORD};
+                                     MSG_INDEX, MSG_READ_RECORD, MSG_DISK_FULL};
 
 std::set<int> with(std::set<int> set, std::initializer_list<int> more) {
     set.insert(more);
@@ -120,7 +120,7 @@ const Scenario SCENARIOS[] = {
          r.dialogs.open_choice = r.chosen("HOME.BVN");
          return open_file(r.session);
      }},
-    {"AppendRecord", {"HOME.BVN"}, {MSG_APPEND},
+    {"AppendRecord", {"HOME.BVN"}, {MSG_APPEND, MSG_DISK_FULL},
      [](Rig& r) {
          write_home(r);
          open_home(r);
@@ -184,7 +184,8 @@ struct Plan {
 std::string describe(const Plan& p, int nth) {
     static const char* const OPS[] = {"open", "close", "read", "write", "seek", "truncate", "sync",
                                       "size", "rename", "remove", "current_directory", "real_path",
-                                      "any call"};
+                                      "identity", "path_identity", "set_attributes", "remove_unused",
+                                      "hold", "any call"};
     static const char* const FAULTS[] = {"error", "short read", "disk full"};
     static_assert(std::size(OPS) == FILE_OP_COUNT + 1, "a name for every kind of call and for any");
     static_assert(std::size(FAULTS) == static_cast<std::size_t>(Fault::disk_full) + 1, "a name for every fault");

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "store/data_file.h"
 #include "store/faulty_file_system.h"
@@ -71,6 +73,18 @@ protected:
 
     std::string path_of(std::string_view name) const { return dir + "/" + std::string(name); }
 
+    // The save copies ("TEMP.BK", "TEMP-<process>-<n>.BK") in the scratch
+    // directory and the folders below it.
+    std::vector<std::string> copies_left() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("TEMP", 0) == 0 && name.size() > 3 && name.substr(name.size() - 3) == ".BK")
+                found.push_back(entry.path().string());
+        }
+        return found;
+    }
+
     // Writes `bytes` as a data file and opens it as the program does: form
     // definition, then index.
     bool open_bytes(std::string_view bytes, std::string_view name = "HOME.BVN") {
@@ -92,13 +106,7 @@ protected:
     }
 
     // The steps of Save on disk, through any link to the file it names.
-    bool save() {
-        std::string target;
-        if (!resolve_save_target(services, file, file.path, target)) return false;
-        std::string temp = temp_path_beside(target);
-        return compact_to_temp(services, file, definition, shown, temp) &&
-               replace_with_temp(services, temp, target);
-    }
+    bool save() { return save_compact(services, file, definition, shown, file.path); }
 
     std::string dir;
     PosixFileSystem posix;

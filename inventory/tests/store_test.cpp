@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -216,7 +221,7 @@ TEST_F(Store, SaveWritesOnlyTheIndexedRecordsInIndexOrder) {
     file.total_count = file.selected_count = 3;
     definition.fields[6].add_choice("Beige");
     ASSERT_TRUE(save());
-    EXPECT_FALSE(file_exists(temp_path_beside(file.path)));
+    EXPECT_THAT(copies_left(), IsEmpty());
 
     std::string saved = read_bytes(file.path);
     std::string header = saved.substr(0, saved.find('~') + 1);
@@ -263,12 +268,13 @@ TEST_F(Store, MoreRecordsThanTheIndexHoldsAreRefused) {
     EXPECT_EQ(file.total_count, INDEX_SIZE);
     EXPECT_THAT(messages.numbers(), IsEmpty());
     EXPECT_FALSE(open_bytes(many + record({"Books"})));
-    EXPECT_THAT(messages.numbers(), ElementsAre(51));
-    // The message says how to get every record out again.
+    // Said as what it is, and how to get every record out again.
+    EXPECT_THAT(messages.numbers(), ElementsAre(61));
     EXPECT_EQ(messages.shown()[0].text,
-              "   An error occurred while trying to index the records in " + file.path +
-                  ".  If it holds more than 5000 records, none is lost: belvane-tool export writes them all as "
-                  "CSV, and belvane-tool import puts them into new files of up to 4999 records each.");
+              "   " + file.path +
+                  " holds more than 5000 records, more than Belvane can keep track of in one file.  None is lost: "
+                  "belvane-tool export writes them all as CSV, and belvane-tool import puts them into new files of "
+                  "up to 4999 records each.");
 }
 
 TEST_F(Store, NoScanBufferAsksRetryOrCancel) {
@@ -482,17 +488,17 @@ INSTANTIATE_TEST_SUITE_P(Store, AppendFailure,
                          ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {53}},
                                            FailureCase{"seek", FileOp::seek, 1, Fault::error, {53}},
                                            FailureCase{"write", FileOp::write, 1, Fault::error, {53}},
-                                           FailureCase{"disk_full", FileOp::write, 1, Fault::disk_full, {53}},
+                                           FailureCase{"disk_full", FileOp::write, 1, Fault::disk_full, {60}},
+                                           FailureCase{"identity", FileOp::identity, 1, Fault::error, {53}},
                                            FailureCase{"close", FileOp::close, 1, Fault::error, {53}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class CompactFailure : public PrimitiveFailure {};
-TEST_P(CompactFailure, ShowsMessage54AndLeavesTheDataFileUntouched) {
-    std::string temp = temp_path_beside(file.path);
-    EXPECT_FALSE(compact_to_temp(services, file, definition, shown, temp));
+TEST_P(CompactFailure, ShowsItsMessageAndLeavesTheDataFileUntouched) {
+    EXPECT_FALSE(save());
     expect_messages();
     EXPECT_EQ(read_bytes(file.path), original);
-    EXPECT_FALSE(file_exists(temp));
+    EXPECT_THAT(copies_left(), IsEmpty());
 }
 INSTANTIATE_TEST_SUITE_P(
     Store, CompactFailure,
@@ -502,9 +508,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"field_line_read", FileOp::read, 12, Fault::error, {54}},
                       FailureCase{"record_position", FileOp::seek, 51, Fault::error, {54}},  // after 25 lines' tell and seek
                       FailureCase{"record_read", FileOp::read, 26, Fault::error, {54}},
-                      FailureCase{"write", FileOp::write, 1, Fault::disk_full, {54}},
+                      FailureCase{"write", FileOp::write, 1, Fault::error, {54}},
+                      FailureCase{"disk_full", FileOp::write, 1, Fault::disk_full, {60}},
+                      FailureCase{"attributes", FileOp::set_attributes, 1, Fault::error, {54}},
                       FailureCase{"sync", FileOp::sync, 1, Fault::error, {54}},
-                      FailureCase{"close", FileOp::close, 1, Fault::error, {54}},
+                      FailureCase{"close_source", FileOp::close, 1, Fault::error, {54}},
+                      FailureCase{"lock_target", FileOp::open, 3, Fault::error, {54}},
+                      FailureCase{"rename", FileOp::rename, 1, Fault::error, {52}},
                       FailureCase{"resolve", FileOp::real_path, 1, Fault::error, {54}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -513,10 +523,20 @@ TEST_F(Store, AFailedFirstAppendStopsTheSaveWith53Then54) {
     ASSERT_TRUE(open_bytes(original));
     file.record_changed = true;
     shown = values({"Books", "Den"});
-    files.fail(FileOp::write, 1, Fault::disk_full);
+    files.fail(FileOp::write, 1, Fault::error);
     EXPECT_FALSE(save());
     EXPECT_THAT(messages.numbers(), ElementsAre(53, 54));
     EXPECT_TRUE(file.record_changed);
+    EXPECT_EQ(read_bytes(file.path), original);
+
+    // A full disk says so, once.
+    messages.clear();
+    files.fail(FileOp::write, 1, Fault::disk_full);
+    EXPECT_FALSE(save());
+    EXPECT_THAT(messages.numbers(), ElementsAre(60));
+    EXPECT_EQ(messages.shown()[0].text,
+              "   The disk is full: " + file.path + " could not be written.  Nothing was changed.  Make room on "
+              "the disk and try again.");
     EXPECT_EQ(read_bytes(file.path), original);
 }
 
@@ -525,16 +545,15 @@ TEST_F(Store, AFailedRenameShows52AndLeavesTheDataFileUntouched) {
     ASSERT_TRUE(open_bytes(original));
     file.index[0] = file.index[1];
     file.index[1] = 0;
-    std::string temp = temp_path_beside(file.path);
-    ASSERT_TRUE(compact_to_temp(services, file, definition, shown, temp));
-    EXPECT_EQ(temp, dir + "/TEMP.BK");
     files.fail(FileOp::rename, 1);
-    EXPECT_FALSE(replace_with_temp(services, temp, file.path));
+    EXPECT_FALSE(save());
     EXPECT_THAT(messages.numbers(), ElementsAre(52));
+    char real[PATH_MAX];
+    ASSERT_NE(::realpath(file.path.c_str(), real), nullptr);
     EXPECT_EQ(messages.shown()[0].text,
-              "   An error occurred while trying to rename a temporary file to " + file.path + ".");
+              "   An error occurred while trying to rename a temporary file to " + std::string(real) + ".");
     EXPECT_EQ(read_bytes(file.path), original);
-    EXPECT_EQ(read_bytes(temp), SAVED_HEADER + record({"China"}));
+    EXPECT_THAT(copies_left(), IsEmpty());
 }
 
 TEST_F(Store, RestoreFailureShows50) {
@@ -636,7 +655,11 @@ TEST_F(Store, AppendIsAllOrNothingAtEveryFailurePoint) {
             EXPECT_EQ(now, original + changed) << "failure point " << n;
             EXPECT_EQ(file.index[0], static_cast<std::int32_t>(original.size()));
         } else {
-            EXPECT_THAT(messages.numbers(), ElementsAre(53)) << "failure point " << n;
+            // A full disk is told as such where the call reports it.
+            if (n % 2)
+                EXPECT_THAT(messages.numbers(), ElementsAre(::testing::AnyOf(53, 60))) << "failure point " << n;
+            else
+                EXPECT_THAT(messages.numbers(), ElementsAre(53)) << "failure point " << n;
             EXPECT_EQ(now, original) << "failure point " << n;
             EXPECT_EQ(file.index[0], before);
             EXPECT_TRUE(file.record_changed);
@@ -676,16 +699,19 @@ TEST_F(Store, SaveKeepsThePermissionsOfTheDataFile) {
     }
 }
 
-// The compact copy is created (emptied) under its own name beside the data
-// file; a data file of that very name must not be emptied by it.
-TEST_F(Store, SavingADataFileNamedLikeTheCompactCopyLeavesItWhole) {
+// The copy is created under a name of its own: a data file that bears the
+// name the copy would take is saved like any other.
+TEST_F(Store, ADataFileNamedLikeTheCompactCopySavesLikeAnyOther) {
     for (const char* name : {"TEMP.BK", "temp.bk"}) {
-        std::string original = HEADER + record({"Books"});
-        ASSERT_TRUE(open_bytes(original, name));
+        ASSERT_TRUE(open_bytes(HEADER + record({"Books"}), name));
+        file.record_changed = true;
+        shown = values({"Books", "Den"});
         messages.clear();
-        EXPECT_FALSE(save());
-        EXPECT_THAT(messages.numbers(), ElementsAre(54));
-        EXPECT_EQ(read_bytes(file.path), original) << name;
+        EXPECT_TRUE(save()) << name;
+        EXPECT_THAT(messages.numbers(), IsEmpty());
+        EXPECT_EQ(read_bytes(file.path), SAVED_HEADER + record({"Books", "Den"})) << name;
+        ::unlink(file.path.c_str());
+        EXPECT_THAT(copies_left(), IsEmpty());
     }
 }
 
@@ -728,41 +754,244 @@ TEST_F(Store, ASaveTargetIsResolvedThroughLinksAndItsDirectory) {
                           Case{path_of("shelf/../disk/HOME.BVN"), real + "/disk/HOME.BVN"},
                           Case{path_of("shelf/NEW.BVN"), real + "/disk/NEW.BVN"},
                           Case{path_of("NEW.BVN"), real + "/NEW.BVN"}}) {
-        std::string resolved;
-        EXPECT_TRUE(resolve_save_target(services, file, c.target, resolved)) << c.target;
-        EXPECT_EQ(resolved, c.expected) << c.target;
+        ReplaceResult r = replace_file(files, c.target, [](File&) { return IoStatus::ok; });
+        EXPECT_TRUE(r.ok()) << c.target;
+        EXPECT_EQ(r.target, c.expected) << c.target;
     }
-    EXPECT_THAT(messages.numbers(), IsEmpty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(path_of("LINK.BVN").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     // A directory that is not there cannot take the copy.
-    file.path = path_of("HOME.BVN");
-    std::string resolved;
-    EXPECT_FALSE(resolve_save_target(services, file, path_of("gone/NEW.BVN"), resolved));
+    ASSERT_TRUE(open_bytes(HEADER));
+    EXPECT_FALSE(save_compact(services, file, definition, shown, path_of("gone/NEW.BVN")));
     EXPECT_THAT(messages.numbers(), ElementsAre(54));
     EXPECT_EQ(messages.shown()[0].text,
               "   An error occurred while trying to copy " + file.path + " to a temporary file.");
 }
 
-// A link may lead to a data file that really bears the compact copy's name,
-// and TEMP.BK itself may be a link to the data file: the copy, created
-// beside the file the link names, must not empty it in either case.
-TEST_F(Store, NoLinkLetsTheCompactCopyEmptyTheDataFile) {
+// A link may lead to a data file that really bears the copy's name.
+TEST_F(Store, ALinkToADataFileNamedTempBkSavesIt) {
     ASSERT_EQ(::mkdir(path_of("disk").c_str(), 0700), 0);
-    const std::string original = HEADER + record({"Books"});
-    write_bytes(path_of("disk/TEMP.BK"), original);
+    write_bytes(path_of("disk/TEMP.BK"), HEADER + record({"Books"}));
     ASSERT_EQ(::symlink("disk/TEMP.BK", path_of("HOME.BVN").c_str()), 0);
     file = InventoryFile{};
     file.path = path_of("HOME.BVN");
     ASSERT_TRUE(load_form_definition(services, file, definition) && build_index(services, file));
-    EXPECT_FALSE(save());
-    EXPECT_THAT(messages.numbers(), ElementsAre(54));
-    EXPECT_EQ(read_bytes(path_of("disk/TEMP.BK")), original);
+    file.record_changed = true;
+    shown = values({"Books", "Den"});
+    EXPECT_TRUE(save());
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+    EXPECT_EQ(read_bytes(path_of("disk/TEMP.BK")), SAVED_HEADER + record({"Books", "Den"}));
+}
 
-    messages.clear();
-    ASSERT_TRUE(open_bytes(original, "REAL.BVN"));
-    ASSERT_EQ(::symlink("REAL.BVN", path_of("TEMP.BK").c_str()), 0);
-    EXPECT_FALSE(save());
-    EXPECT_THAT(messages.numbers(), ElementsAre(54));
-    EXPECT_EQ(read_bytes(file.path), original);
+// Whatever is planted under a name the save's copy may take, a symbolic or
+// a hard link to a file of the user's, is never written through: the file
+// it leads to keeps its bytes and its mode, and the save still succeeds.
+TEST_F(Store, PlantedLinksAtTheCopysNamesAreNeverWrittenThrough) {
+    struct Case {
+        const char* name;
+        bool hard;
+    };
+    for (const Case& c : {Case{"symbolic", false}, Case{"hard", true}}) {
+        const std::string victim = path_of(std::string("victim-") + c.name);
+        write_bytes(victim, "the user's own letter");
+        ASSERT_EQ(::chmod(victim.c_str(), 0640), 0);
+        ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+        ASSERT_EQ(::chmod(file.path.c_str(), 0604), 0);
+        // TEMP.BK, and the first names after it of this process.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::string name = copy_name(dir, attempt);
+            ::unlink(name.c_str());
+            int made = c.hard ? ::link(victim.c_str(), name.c_str()) : ::symlink(victim.c_str(), name.c_str());
+            ASSERT_EQ(made, 0);
+        }
+        file.record_changed = true;
+        shown = values({"Books", "Den"});
+        messages.clear();
+        EXPECT_TRUE(save()) << c.name;
+        EXPECT_THAT(messages.numbers(), IsEmpty());
+        EXPECT_EQ(read_bytes(file.path), SAVED_HEADER + record({"Books", "Den"})) << c.name;
+        EXPECT_EQ(read_bytes(victim), "the user's own letter") << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.name;
+        ASSERT_EQ(::stat(file.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u) << c.name;
+        ASSERT_EQ(::lstat(path_of("TEMP.BK").c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), !c.hard) << "a planted name stays as it was";
+        for (const std::string& left : copies_left()) ::unlink(left.c_str());
+    }
+}
+
+// A TEMP.BK left by a save that never finished is cleared away by the next
+// save; one that a save at work holds (locked) is left to it.
+TEST_F(Store, ALeftoverCopyIsRemovedOnlyWhenNoSaveHoldsIt) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    write_bytes(path_of("TEMP.BK"), "half a copy");
+    ASSERT_TRUE(save());
+    EXPECT_THAT(copies_left(), IsEmpty());
+
+    write_bytes(path_of("TEMP.BK"), "a copy being written");
+    int held = ::open(path_of("TEMP.BK").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    file.record_changed = true;
+    shown = values({"Books", "Den"});
+    EXPECT_TRUE(save());
+    EXPECT_EQ(read_bytes(file.path), SAVED_HEADER + record({"Books", "Den"}));
+    EXPECT_EQ(read_bytes(path_of("TEMP.BK")), "a copy being written");
+    ::close(held);
+    EXPECT_THAT(copies_left(), ElementsAre(path_of("TEMP.BK")));
+}
+
+// Many saves of different files in one folder at the same moment: every
+// file keeps its own records, and every save succeeds.
+TEST_F(Store, ManySavesInOneFolderAtOnceKeepEachFileItsOwn) {
+    constexpr int WRITERS = 8;
+    constexpr int ROUNDS = 25;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < WRITERS; ++w) {
+        std::string name = "FILE" + std::to_string(w) + ".BVN";
+        write_bytes(path_of(name), HEADER);
+        writers.emplace_back([&, w, name] {
+            PosixFileSystem own_files;
+            ScriptedMessages own_messages;
+            HeapMemory own_memory;
+            Services own{own_files, own_messages, own_memory};
+            InventoryFile f;
+            f.path = path_of(name);
+            f.title = name;
+            FormDefinition d;
+            for (int round = 0; round < ROUNDS; ++round) {
+                RecordValues v;
+                v.set_field(0, "writer " + std::to_string(w));
+                v.set_field(1, "round " + std::to_string(round));
+                f.record_changed = true;
+                bool ok = load_form_definition(own, f, d) && build_index(own, f);
+                f.current = f.total_count;
+                f.index[f.current] = NEW_RECORD;
+                ok = ok && save_compact(own, f, d, v, f.path);
+                if (!ok || !own_messages.numbers().empty()) ++failures;
+            }
+        });
+    }
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (int w = 0; w < WRITERS; ++w) {
+        std::string expected = SAVED_HEADER;
+        for (int round = 0; round < ROUNDS; ++round)
+            expected += record({"writer " + std::to_string(w), "round " + std::to_string(round)});
+        EXPECT_TRUE(read_bytes(path_of("FILE" + std::to_string(w) + ".BVN")) == expected) << "file " << w;
+    }
+    EXPECT_THAT(copies_left(), IsEmpty());
+}
+
+// A save keeps the owner and group of the file it replaces, where the
+// process may set them; the copy is private (0600) until it gets the final
+// mode just before the rename.
+TEST_F(Store, ASaveKeepsOwnerAndGroupAndItsCopyIsPrivateUntilTheRename) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    ASSERT_EQ(::chmod(file.path.c_str(), 0664), 0);
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(::chown(file.path.c_str(), 4321, 8765), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.path.c_str(), &before), 0);
+    std::uint32_t mode_while_written = 0;
+    ReplaceResult r = replace_file(files, file.path, [&](File& copy) {
+        FileIdentity id;
+        if (copy.identity(id) == IoStatus::ok) mode_while_written = id.mode & 07777;
+        return copy.write_all("new bytes") ? IoStatus::ok : IoStatus::error;
+    });
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(mode_while_written, 0600u);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.path.c_str(), &after), 0);
+    EXPECT_EQ(read_bytes(file.path), "new bytes");
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_TRUE(r.identity.same_version(FileIdentity{static_cast<std::uint64_t>(after.st_dev),
+                                                     static_cast<std::uint64_t>(after.st_ino),
+                                                     static_cast<std::int64_t>(after.st_size),
+                                                     r.identity.modified_ns}));
+}
+
+TEST_F(Store, ReplaceFileRefusesWhatItMustNotReplace) {
+    write_bytes(path_of("HOME.BVN"), "old");
+    ASSERT_EQ(::mkdir(path_of("folder.BVN").c_str(), 0700), 0);
+    FileIdentity stale;
+    ASSERT_EQ(posix.path_identity(path_of("HOME.BVN"), stale), IoStatus::ok);
+    stale.size += 1;
+    auto writes = [](File& copy) { return copy.write_all("new") ? IoStatus::ok : IoStatus::error; };
+    struct Case {
+        const char* name;
+        std::string target;
+        const FileIdentity* expected;
+        IoStatus status;
+    };
+    for (const Case& c : {Case{"directory", path_of("folder.BVN"), nullptr, IoStatus::is_directory},
+                          Case{"changed", path_of("HOME.BVN"), &stale, IoStatus::changed},
+                          Case{"gone", path_of("GONE.BVN"), &stale, IoStatus::changed},
+                          Case{"no folder", path_of("none/NEW.BVN"), nullptr, IoStatus::not_found}}) {
+        ReplaceResult r = replace_file(files, c.target, writes, c.expected);
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
+    // A failed write takes its copy away and tells why.
+    ReplaceResult full = replace_file(files, path_of("HOME.BVN"), [](File&) { return IoStatus::disk_full; });
+    EXPECT_EQ(full.status, IoStatus::disk_full);
+    EXPECT_EQ(full.step, ReplaceStep::write);
+    EXPECT_EQ(read_bytes(path_of("HOME.BVN")), "old");
+    EXPECT_THAT(copies_left(), IsEmpty());
+    EXPECT_EQ(files.open_handles(), 0);
+}
+
+// Another program writes the file while it is open here: nothing is
+// appended, saved or cut back over its version, and the user is asked
+// whether to open it again.
+TEST_F(Store, AFileChangedByAnotherProgramIsNeverWrittenOver) {
+    struct Change {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+    };
+    const std::string theirs = SAVED_HEADER + record({"Theirs"}) + record({"Theirs 2"});
+    for (const Change& c : {
+             Change{"replaced", [&](const std::string& p) {
+                        write_bytes(p + ".new", theirs);
+                        ASSERT_EQ(::rename((p + ".new").c_str(), p.c_str()), 0);
+                    }},
+             Change{"appended", [&](const std::string& p) {
+                        std::ofstream(p, std::ios::app | std::ios::binary) << record({"Theirs"});
+                    }},
+         }) {
+        ASSERT_TRUE(open_bytes(HEADER + record({"Mine"})));
+        c.apply(file.path);
+        const std::string now = read_bytes(file.path);
+        messages.clear();
+        messages.answer(Button::no);
+        EXPECT_FALSE(append_record(services, file, 0, definition, values({"Mine 2"}))) << c.name;
+        EXPECT_THAT(messages.numbers(), ElementsAre(58));
+        EXPECT_EQ(messages.shown()[0].style, BoxStyle::question);
+        EXPECT_FALSE(file.reopen_wanted);
+        messages.clear();
+        messages.answer(Button::yes);
+        file.record_changed = true;
+        EXPECT_FALSE(save()) << c.name;
+        EXPECT_THAT(messages.numbers(), ElementsAre(58));
+        EXPECT_TRUE(file.reopen_wanted);
+        file.record_changed = false;
+        messages.clear();
+        messages.answer(Button::no);
+        EXPECT_FALSE(save()) << c.name;
+        EXPECT_THAT(messages.numbers(), ElementsAre(58));
+        EXPECT_TRUE(restore_file(services, file));
+        EXPECT_EQ(read_bytes(file.path), now) << c.name;
+        EXPECT_THAT(copies_left(), IsEmpty());
+    }
 }
 
 }  // namespace

@@ -137,7 +137,11 @@ TEST_F(ToolTest, WhatIsNotARegularFileIsNoDataFileAndNothingWaitsForIt) {
                 continue;
             }
             EXPECT_EQ(status, 1) << c.name << ", " << command << ": " << err;
-            EXPECT_THAT(err, HasSubstr("is not a true Belvane (version 1) data file")) << c.name;
+            // A directory is told as one; anything else that is there is no data file.
+            EXPECT_THAT(err, HasSubstr(std::string_view(c.name) == "a directory"
+                                           ? "is a folder, not a Belvane data file"
+                                           : "is not a true Belvane (version 1) data file"))
+                << c.name;
             EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << c.name << ": " << err;
         }
         struct stat after {};

@@ -138,6 +138,15 @@ bool has_data_extension(const std::string& path) {
     return extension == "bvn";
 }
 
+// Locks the data file for the whole run (exclusively for a command that
+// writes it), so that no other program writes it meanwhile, and tells what
+// keeps it from being opened: missing, unreadable, a directory, in use.
+bool hold_inventory(Tool& tool, const std::string& path, bool exclusive) {
+    IoStatus status = tool.files.hold(path, exclusive);
+    if (status == IoStatus::ok) return true;
+    return report_open_failure(tool.services, path, status, MSG_NOT_A_DATA_FILE);
+}
+
 // Checks the data file and loads its form, as Open does.
 bool load_inventory(Tool& tool, const std::string& path) {
     if (!check_file(tool.services, path)) {
@@ -228,7 +237,7 @@ int command_new(Tool& tool, const std::string& path) {
 
 int command_info(Tool& tool, const std::string& path) {
     std::vector<std::int32_t> records;
-    if (!load_inventory(tool, path) || !find_records(tool, records)) return EXIT_FAILED;
+    if (!hold_inventory(tool, path, false) || !load_inventory(tool, path) || !find_records(tool, records)) return EXIT_FAILED;
     const FormDefinition& d = tool.definition;
     std::ostringstream out;
     out << "File:        " << path << '\n' << "Records:     " << records.size();
@@ -268,7 +277,7 @@ int command_export(Tool& command, const std::string& path, const Options& option
     // Export needs no index, so it also serves a file with more records than
     // the index holds.
     std::vector<std::int32_t> records;
-    if (!load_inventory(tool, path) || !find_records(tool, records)) return EXIT_FAILED;
+    if (!hold_inventory(tool, path, false) || !load_inventory(tool, path) || !find_records(tool, records)) return EXIT_FAILED;
     // Rows go out in large pieces rather than one write each.
     constexpr std::size_t FLUSH_AT = 64 * 1024;
     csv::Row row = heading(tool.definition);
@@ -352,7 +361,7 @@ std::string row_to_record(const FormDefinition& d, const csv::Row& row, const Op
 }
 
 int command_import(Tool& tool, const std::string& path, const std::string& csv_path, const Options& options) {
-    if (!open_inventory(tool, path)) return EXIT_FAILED;
+    if (!hold_inventory(tool, path, true) || !open_inventory(tool, path)) return EXIT_FAILED;
     const FormDefinition& d = tool.definition;
     InventoryFile& file = tool.file;
 
@@ -409,16 +418,8 @@ int command_import(Tool& tool, const std::string& path, const std::string& csv_p
             ++adding;
         }
     };
-    std::string target;
-    if (!resolve_save_target(tool.services, file, path, target)) return EXIT_FAILED;
-    const std::string temp = temp_path_beside(target);
     RecordValues none;
-    if (!compact_to_temp(tool.services, file, d, none, temp, rows)) return EXIT_FAILED;
-    source.close();
-    if (!replace_with_temp(tool.services, temp, target)) {
-        tool.files.remove(temp);
-        return EXIT_FAILED;
-    }
+    if (!save_compact(tool.services, file, d, none, path, rows)) return EXIT_FAILED;
     std::cout << "Imported " << adding << (adding == 1 ? " record" : " records") << " into " << path
               << "; it now holds " << file.total_count + adding << ".\n";
     return EXIT_DONE;

@@ -1,4 +1,5 @@
 // belvane: the household inventory.
+#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -19,6 +20,10 @@
 #include "window/single_instance.h"
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit then fails with EFBIG, which the store
+    // reports as a full disk and takes back, instead of killing the program
+    // with a torn record at the end of the file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // --help and --version answer before Qt looks for a display.
     QStringList raw_arguments;
     for (int i = 1; i < argc; ++i) raw_arguments << QString::fromLocal8Bit(argv[i]);

@@ -217,7 +217,9 @@ bool load_form_definition(Services& services, InventoryFile& file, FormDefinitio
     }
     std::int64_t position = 0;
     std::int64_t length = 0;
-    ok = ok && data.tell(position) && data.size(length) && length <= INT32_MAX;
+    FileIdentity identity;
+    ok = ok && data.tell(position) && data.size(length) && length <= INT32_MAX &&
+         data.identity(identity) == IoStatus::ok;
     data.close();
     if (!ok) {
         show_message_with(services.messages, MSG_LOAD_FILE, BoxStyle::error, file.path);
@@ -226,6 +228,9 @@ bool load_form_definition(Services& services, InventoryFile& file, FormDefinitio
     definition = std::move(loaded);
     file.data_start = static_cast<std::int32_t>(position);
     file.saved_length = static_cast<std::int32_t>(length);
+    file.identity = identity;
+    file.identity_known = true;
+    file.reopen_wanted = false;
     return true;
 }
 

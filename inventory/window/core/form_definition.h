@@ -4,7 +4,7 @@
 //
 // Every new data file copies its header from the built-in RECORD text; from
 // then on each file carries its own definition, which load_form_definition
-// reads when the file is opened and compact_to_temp writes back on save.
+// reads when the file is opened and save_compact writes back on save.
 // The number of fields and their names come from the form's field table
 // (resources::FIELDS), the stand-in for the form's dialog template.
 #pragma once
