@@ -57,9 +57,11 @@ done
 [ "$changed" = 1 ] || fail "the computer player scored nothing in 10 seconds"
 kill -0 "$pid" 2>/dev/null || fail "the game ended by itself: $(cat "$work/out.txt")"
 
-xdotool key Escape
+# A key that comes while a sound empties the keyboard is dropped by the
+# game's rules, so Esc is pressed again every two seconds until the game ends.
 # A sanitizer build on a loaded machine can take a while to wind down.
-for _ in $(seq 1 200); do
+for i in $(seq 1 200); do
+    [ $((i % 20)) = 1 ] && [ "$i" -lt 120 ] && xdotool key Escape
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
