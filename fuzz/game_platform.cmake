@@ -11,7 +11,8 @@ set(game_reader_sources
     ${PROJECT_SOURCE_DIR}/game/screen/graphics_start.cpp
     ${PROJECT_SOURCE_DIR}/game/screen/sprite_sheet.cpp
     ${PROJECT_SOURCE_DIR}/game/screen/tile_grid.cpp
-    ${PROJECT_SOURCE_DIR}/game/files/data_path.cpp)
+    ${PROJECT_SOURCE_DIR}/game/files/data_path.cpp
+    ${PROJECT_SOURCE_DIR}/game/files/game_files.cpp)
 foreach(target fuzz_game_pictures fuzz_game_sprites)
     string(REPLACE "fuzz_" "" source ${target})
     add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/${source}.cpp ${game_reader_sources})

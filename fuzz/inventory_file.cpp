@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.current = 0;
     file.record_changed = true;
     if (file.total_count == 0) file.index[0] = NEW_RECORD;
-    const std::string temp = temp_path_beside(path);
-    if (compact_to_temp(services, file, definition, values, temp) && replace_with_temp(services, temp, path) &&
-        open_inventory(services, file, definition) && file.total_count > 0)
+    if (save_compact(services, file, definition, values, path) && open_inventory(services, file, definition) &&
+        file.total_count > 0)
         read_record(services, file, file.index[0], definition, values);
     restore_file(services, file);
     return 0;

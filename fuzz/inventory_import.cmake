@@ -1,17 +1,11 @@
 # Fuzz target of belvane-tool's import over any CSV bytes.
 if(TARGET belvane_resources)
-    # The window-free store and select folders, by folder, so a file the tool
-    # starts using needs no edit here.
-    file(GLOB import_store_sources CONFIGURE_DEPENDS
-        ${PROJECT_SOURCE_DIR}/inventory/store/*.cpp
-        ${PROJECT_SOURCE_DIR}/inventory/select/*.cpp)
-    list(FILTER import_store_sources EXCLUDE REGEX "select_commands\\.cpp$")
     add_executable(fuzz_inventory_import ${CMAKE_CURRENT_LIST_DIR}/inventory_import.cpp
         ${PROJECT_SOURCE_DIR}/inventory/tool/commands.cpp
         ${PROJECT_SOURCE_DIR}/inventory/tool/csv.cpp
         ${PROJECT_SOURCE_DIR}/inventory/tool/import_values.cpp
-        ${import_store_sources}
-        ${PROJECT_SOURCE_DIR}/inventory/window/core/form_definition.cpp)
+        ${PROJECT_SOURCE_DIR}/inventory/tool/report_command.cpp
+        ${fuzz_belvane_core_sources})
     target_include_directories(fuzz_inventory_import PRIVATE ${PROJECT_SOURCE_DIR}/inventory)
     target_link_libraries(fuzz_inventory_import PRIVATE belvane_resources)
     target_compile_options(fuzz_inventory_import PRIVATE -fsanitize=fuzzer,address,undefined)

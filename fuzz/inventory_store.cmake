@@ -2,15 +2,9 @@
 # reader. The readers are compiled into each target so that libFuzzer sees
 # their coverage.
 if(TARGET belvane_resources)
-    set(inventory_reader_sources
-        ${PROJECT_SOURCE_DIR}/inventory/store/data_file.cpp
-        ${PROJECT_SOURCE_DIR}/inventory/store/file_system.cpp
-        ${PROJECT_SOURCE_DIR}/inventory/store/messages.cpp
-        ${PROJECT_SOURCE_DIR}/inventory/window/core/form_definition.cpp
-        ${PROJECT_SOURCE_DIR}/inventory/select/field_values.cpp)
     foreach(target fuzz_inventory_file fuzz_inventory_csv)
         if(target STREQUAL fuzz_inventory_file)
-            add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/inventory_file.cpp ${inventory_reader_sources})
+            add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/inventory_file.cpp ${fuzz_belvane_core_sources})
         else()
             add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/inventory_csv.cpp
                            ${PROJECT_SOURCE_DIR}/inventory/tool/csv.cpp)

@@ -109,9 +109,8 @@ void inventory_seeds(const fs::path& work) {
     seed("fuzz_inventory_csv", "written.csv", table);
     seed("fuzz_inventory_import", "written.csv", table);
 
-    const std::string temp = temp_path_beside(path);
-    check(compact_to_temp(services, file, d, RecordValues{}, temp) && replace_with_temp(services, temp, path),
-          "a save");
+    file.record_changed = false;  // every record is in; the save only compacts
+    check(save_compact(services, file, d, RecordValues{}, path), "a save");
     const std::string saved = read_file(path);
     seed("fuzz_inventory_file", "saved.bvn", saved);
 
