@@ -1,7 +1,9 @@
 #include "assets/sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "assets/art_palette.h"
 #include "assets/glyphs.h"
@@ -675,60 +677,61 @@ void set_tiles(std::vector<Tile>& sheet, int first, const std::vector<Tile>& til
 std::vector<IndexedImage> draw_sprites() {
     std::vector<Tile> sheet(SPRITE_COUNT + 1, blank_tile());
 
-    for (int column = 0; column < 8; ++column) sheet[1 + column] = marker_tile(column);
+    for (int column = 0; column < 8; ++column) sheet[FIRST_MARKER + column] = marker_tile(column);
     for (int row = 0; row < 12; ++row)
-        for (int column = 0; column < 8; ++column) sheet[9 + 8 * row + column] = object_tile(row, column);
+        for (int column = 0; column < 8; ++column)
+            sheet[FIRST_KIND_CODE + 8 * row + column] = object_tile(row, column);
 
     auto [space_l, space_r] = space_key(false);
     auto [space_lit_l, space_lit_r] = space_key(true);
-    sheet[105] = space_l, sheet[106] = space_r;
-    sheet[107] = space_lit_l, sheet[108] = space_lit_r;
+    sheet[TILE_SPACE_LEFT] = space_l, sheet[TILE_SPACE_RIGHT] = space_r;
+    sheet[TILE_SPACE_LIT_LEFT] = space_lit_l, sheet[TILE_SPACE_LIT_RIGHT] = space_lit_r;
 
     // Cursor column.
-    sheet[109] = cursor_end(true);
-    sheet[133] = cursor_end(false);
-    sheet[113] = cursor_cell(FROM_BELOW, TO_STACK);  // first stack, selected
-    sheet[114] = cursor_cell(FROM_NONE, TO_NONE);
-    sheet[117] = cursor_vertical();
-    sheet[118] = cursor_cell(FROM_BELOW, TO_STACK);
-    sheet[121] = cursor_cell(FROM_LEFT, TO_UP);
-    sheet[122] = cursor_cell(FROM_LEFT, TO_STACK);
-    sheet[123] = cursor_cell(FROM_LEFT, TO_DOWN);
-    sheet[125] = cursor_cell(FROM_NONE, TO_NONE);
-    sheet[126] = cursor_cell(FROM_ABOVE, TO_STACK);
-    sheet[129] = cursor_cell(FROM_NONE, TO_NONE);
-    sheet[130] = cursor_cell(FROM_ABOVE, TO_STACK);  // last stack, selected
+    sheet[TILE_CURSOR_TOP_END] = cursor_end(true);
+    sheet[TILE_CURSOR_BOTTOM_END] = cursor_end(false);
+    sheet[TILE_CURSOR_FIRST_SELECTED] = cursor_cell(FROM_BELOW, TO_STACK);
+    sheet[TILE_CURSOR_FIRST] = cursor_cell(FROM_NONE, TO_NONE);
+    sheet[TILE_CURSOR_PASSING] = cursor_vertical();
+    sheet[TILE_CURSOR_UPPER_SELECTED] = cursor_cell(FROM_BELOW, TO_STACK);
+    sheet[TILE_CURSOR_CENTRE_UP] = cursor_cell(FROM_LEFT, TO_UP);
+    sheet[TILE_CURSOR_CENTRE_SELECTED] = cursor_cell(FROM_LEFT, TO_STACK);
+    sheet[TILE_CURSOR_CENTRE_DOWN] = cursor_cell(FROM_LEFT, TO_DOWN);
+    sheet[TILE_CURSOR_STACK] = cursor_cell(FROM_NONE, TO_NONE);
+    sheet[TILE_CURSOR_LOWER_SELECTED] = cursor_cell(FROM_ABOVE, TO_STACK);
+    sheet[TILE_CURSOR_LAST] = cursor_cell(FROM_NONE, TO_NONE);
+    sheet[TILE_CURSOR_LAST_SELECTED] = cursor_cell(FROM_ABOVE, TO_STACK);
 
     // Borders and the wall at the stacks' closed ends (exit path block).
-    sheet[111] = border_above();
-    sheet[115] = border_below();
+    sheet[TILE_BORDER_ABOVE] = border_above();
+    sheet[TILE_BORDER_BELOW] = border_below();
     {
         Tile t = blank_tile();  // top corner, the wall going down
         hbar(t, 0, WALL_X1, TOP_BAR_Y0, TOP_BAR_Y1);
         vbar(t, WALL_X0, WALL_X1, TOP_BAR_Y0 + 1, TILE_H - 1);
         hline(t, 0, WALL_X1 - 1, TOP_BAR_Y0, SKY);
         put(t, WALL_X1, TOP_BAR_Y0, STEEL);
-        sheet[110] = t;
+        sheet[TILE_WALL_TOP_CORNER] = t;
     }
     {
         Tile t = blank_tile();  // top corner with the opening right below
         bar_corner(t, TOP_BAR_Y0, TOP_BAR_Y1);
-        sheet[131] = t;
+        sheet[TILE_WALL_TOP_CORNER_OPEN] = t;
     }
     {
         Tile t = blank_tile();
         vbar(t, WALL_X0, WALL_X1, 0, TILE_H - 1);
-        sheet[128] = t;
+        sheet[TILE_WALL] = t;
     }
     {
         Tile t = blank_tile();
         wall_end_down(t, 17);
-        sheet[116] = t;
+        sheet[TILE_WALL_END_ABOVE] = t;
     }
     {
         Tile t = blank_tile();
         wall_end_up(t, 2);
-        sheet[124] = t;
+        sheet[TILE_WALL_END_BELOW] = t;
     }
     {
         Tile t = blank_tile();  // bottom corner, the wall coming down into it
@@ -737,82 +740,110 @@ std::vector<IndexedImage> draw_sprites() {
         vline(t, WALL_X0, 0, BOTTOM_BAR_Y0, SKY);
         fill_rect(t, WALL_X0 + 1, 0, WALL_X1 - 1, BOTTOM_BAR_Y0, STEEL);
         vline(t, WALL_X1, 0, BOTTOM_BAR_Y1, NAVY);
-        sheet[136] = t;
+        sheet[TILE_WALL_BOTTOM_CORNER] = t;
     }
     {
         Tile t = blank_tile();  // bottom corner with the opening right above
         bar_corner(t, BOTTOM_BAR_Y0, BOTTOM_BAR_Y1);
-        sheet[132] = t;
+        sheet[TILE_WALL_BOTTOM_CORNER_OPEN] = t;
     }
 
-    sheet[134] = line_end();
-    sheet[135] = socket();
+    sheet[TILE_LINE_END] = line_end();
+    sheet[EMPTY_CELL] = socket();
 
     // Key hints.
-    sheet[139] = arrow_key(0, false), sheet[137] = arrow_key(0, true);
-    sheet[140] = arrow_key(1, false), sheet[138] = arrow_key(1, true);
-    sheet[143] = arrow_key(2, false), sheet[144] = arrow_key(2, true);
-    sheet[145] = arrow_key(3, false), sheet[146] = arrow_key(3, true);
-    sheet[141] = tab_key(false), sheet[142] = tab_key(true);
+    sheet[TILE_KEY_LEFT] = arrow_key(0, false), sheet[TILE_KEY_LEFT_LIT] = arrow_key(0, true);
+    sheet[TILE_KEY_RIGHT] = arrow_key(1, false), sheet[TILE_KEY_RIGHT_LIT] = arrow_key(1, true);
+    sheet[TILE_KEY_UP] = arrow_key(2, false), sheet[TILE_KEY_UP_LIT] = arrow_key(2, true);
+    sheet[TILE_KEY_DOWN] = arrow_key(3, false), sheet[TILE_KEY_DOWN_LIT] = arrow_key(3, true);
+    sheet[TILE_KEY_TAB] = tab_key(false), sheet[TILE_KEY_TAB_LIT] = tab_key(true);
 
     // Arrival timer.
-    sheet[148] = timer_cell(false, false);
-    sheet[149] = timer_cell(false, true);
-    sheet[151] = timer_cell(true, false);
-    sheet[152] = timer_cell(true, true);
+    sheet[TILE_PROGRESS_OFF] = timer_cell(false, false);
+    sheet[TILE_PROGRESS_END_OFF] = timer_cell(false, true);
+    sheet[TILE_PROGRESS_ON] = timer_cell(true, false);
+    sheet[TILE_PROGRESS_END_ON] = timer_cell(true, true);
 
-    sheet[153] = line_cap(0);
-    sheet[155] = line_cap(1);
-    sheet[157] = line_cap(2);
+    sheet[TILE_LINE_CAP_TOP] = line_cap(0);
+    sheet[TILE_LINE_CAP_MIDDLE] = line_cap(1);
+    sheet[TILE_LINE_CAP_BOTTOM] = line_cap(2);
 
-    // Direction indicator: variant 1 uses 179.. above and 159.. below,
-    // variant 0 uses 184.. above and 164.. below; each picture is 5 x 2.
-    auto cut_indicator = [&](const IndexedImage& pic, int top_first, int bottom_first) {
+    // Direction indicator, two variants above and below the buffer; each
+    // picture is 5 x 2 tiles.
+    auto cut_indicator = [&](const IndexedImage& pic, int first) {
         for (int i = 0; i < 5; ++i) {
-            sheet[top_first + i] = crop(pic, i * TILE_W, 0, TILE_W, TILE_H);
-            sheet[bottom_first + i] = crop(pic, i * TILE_W, TILE_H, TILE_W, TILE_H);
+            sheet[first + i] = crop(pic, i * TILE_W, 0, TILE_W, TILE_H);
+            sheet[first + INDICATOR_SECOND_ROW + i] = crop(pic, i * TILE_W, TILE_H, TILE_W, TILE_H);
         }
     };
-    cut_indicator(indicator_picture(true, true), 179, 189);
-    cut_indicator(indicator_picture(false, true), 159, 169);
-    cut_indicator(indicator_picture(true, false), 184, 194);
-    cut_indicator(indicator_picture(false, false), 164, 174);
+    cut_indicator(indicator_picture(true, true), TILE_INDICATOR_UPPER_1);
+    cut_indicator(indicator_picture(false, true), TILE_INDICATOR_LOWER_1);
+    cut_indicator(indicator_picture(true, false), TILE_INDICATOR_UPPER_0);
+    cut_indicator(indicator_picture(false, false), TILE_INDICATOR_LOWER_0);
 
-    sheet[199] = blank_tile();
-    for (int d = 0; d < 10; ++d) sheet[200 + d] = digit_tile(d);
-    sheet[210] = digit_tile(-1);
-    sheet[211] = sound_tile(true);
-    sheet[212] = sound_tile(false);
+    sheet[TILE_BLANK] = blank_tile();
+    for (int d = 0; d < 10; ++d) sheet[TILE_DIGIT_0 + d] = digit_tile(d);
+    sheet[TILE_DIGIT_BLANK] = digit_tile(-1);
+    sheet[TILE_SOUND_ON] = sound_tile(true);
+    sheet[TILE_SOUND_OFF] = sound_tile(false);
 
-    // Menu options: highlighted at 213.., normal 28 numbers further on.
+    // Menu options: highlighted from their first number, normal
+    // MENU_NORMAL_OFFSET numbers further on.
     struct Option {
         const char* label;
         int highlighted_first;
         int cells;
     };
-    const Option options[] = {{"Play", 213, 4},  {"Objects", 217, 3}, {"Scores", 220, 4}, {"Stacks", 224, 3},
-                              {"Save", 227, 4},  {"Level", 231, 3},   {"Sound", 238, 3}};
+    const Option options[] = {{"Play", TILE_MENU_PLAY, 4},     {"Objects", TILE_MENU_OBJECTS, 3},
+                              {"Scores", TILE_MENU_SCORES, 4}, {"Stacks", TILE_MENU_STACKS, 3},
+                              {"Save", TILE_MENU_SAVE, 4},     {"Level", TILE_MENU_LEVEL, 3},
+                              {"Sound", TILE_MENU_SOUND, 3}};
     for (const Option& o : options) {
         set_tiles(sheet, o.highlighted_first, option_tiles(o.label, o.cells, true));
-        set_tiles(sheet, o.highlighted_first + 28, option_tiles(o.label, o.cells, false));
+        set_tiles(sheet, o.highlighted_first + MENU_NORMAL_OFFSET, option_tiles(o.label, o.cells, false));
     }
 
     const char* game_over = "GAME OVER";
-    for (int i = 0; i < 9; ++i) sheet[269 + i] = letter_tile(game_over[i]);
+    for (int i = 0; i < GAME_OVER_LETTERS; ++i) sheet[TILE_GAME_OVER_FIRST + i] = letter_tile(game_over[i]);
 
     return sheet;
 }
 
 std::vector<int> used_tile_numbers() {
     std::vector<int> n;
-    for (int k = 1; k <= 118; ++k)
-        if (k != 112) n.push_back(k);
-    for (int k : {121, 122, 123, 124, 125, 126}) n.push_back(k);
-    for (int k = 128; k <= 146; ++k) n.push_back(k);
-    for (int k : {148, 149, 151, 152, 153, 155, 157}) n.push_back(k);
-    for (int k = 159; k <= 233; ++k) n.push_back(k);
-    for (int k = 238; k <= 261; ++k) n.push_back(k);
-    for (int k = 266; k <= 277; ++k) n.push_back(k);
+    auto run = [&](int first, int count) {
+        for (int k = first; k < first + count; ++k) n.push_back(k);
+    };
+    run(FIRST_MARKER, 8);
+    run(FIRST_KIND_CODE, 8 * 12);
+    for (int k : {TILE_SPACE_LEFT, TILE_SPACE_RIGHT, TILE_SPACE_LIT_LEFT, TILE_SPACE_LIT_RIGHT, TILE_CURSOR_TOP_END,
+                  TILE_WALL_TOP_CORNER, TILE_BORDER_ABOVE, TILE_CURSOR_FIRST_SELECTED, TILE_CURSOR_FIRST,
+                  TILE_BORDER_BELOW, TILE_WALL_END_ABOVE, TILE_CURSOR_PASSING, TILE_CURSOR_UPPER_SELECTED,
+                  TILE_CURSOR_CENTRE_UP, TILE_CURSOR_CENTRE_SELECTED, TILE_CURSOR_CENTRE_DOWN, TILE_WALL_END_BELOW,
+                  TILE_CURSOR_STACK, TILE_CURSOR_LOWER_SELECTED, TILE_WALL, TILE_CURSOR_LAST,
+                  TILE_CURSOR_LAST_SELECTED, TILE_WALL_TOP_CORNER_OPEN, TILE_WALL_BOTTOM_CORNER_OPEN,
+                  TILE_CURSOR_BOTTOM_END, TILE_LINE_END, EMPTY_CELL, TILE_WALL_BOTTOM_CORNER, TILE_KEY_LEFT_LIT,
+                  TILE_KEY_RIGHT_LIT, TILE_KEY_LEFT, TILE_KEY_RIGHT, TILE_KEY_TAB, TILE_KEY_TAB_LIT, TILE_KEY_UP,
+                  TILE_KEY_UP_LIT, TILE_KEY_DOWN, TILE_KEY_DOWN_LIT, TILE_PROGRESS_OFF, TILE_PROGRESS_END_OFF,
+                  TILE_PROGRESS_ON, TILE_PROGRESS_END_ON, TILE_LINE_CAP_TOP, TILE_LINE_CAP_MIDDLE,
+                  TILE_LINE_CAP_BOTTOM})
+        n.push_back(k);
+    for (int first : {TILE_INDICATOR_LOWER_1, TILE_INDICATOR_LOWER_0, TILE_INDICATOR_UPPER_1, TILE_INDICATOR_UPPER_0}) {
+        run(first, 5);
+        run(first + INDICATOR_SECOND_ROW, 5);
+    }
+    run(TILE_BLANK, 1);
+    run(TILE_DIGIT_0, 10);
+    for (int k : {TILE_DIGIT_BLANK, TILE_SOUND_ON, TILE_SOUND_OFF}) n.push_back(k);
+    const std::pair<int, int> options[] = {{TILE_MENU_PLAY, 4},   {TILE_MENU_OBJECTS, 3}, {TILE_MENU_SCORES, 4},
+                                           {TILE_MENU_STACKS, 3}, {TILE_MENU_SAVE, 4},    {TILE_MENU_LEVEL, 3},
+                                           {TILE_MENU_SOUND, 3}};
+    for (auto [first, cells] : options) {
+        run(first, cells);
+        run(first + MENU_NORMAL_OFFSET, cells);
+    }
+    run(TILE_GAME_OVER_FIRST, GAME_OVER_LETTERS);
+    std::sort(n.begin(), n.end());
     return n;
 }
 

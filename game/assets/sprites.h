@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "assets/library_writer.h"
+#include "core/sprite_numbers.h"
 
 namespace art {
 
 constexpr int TILE_W = 26;
 constexpr int TILE_H = 20;
-constexpr int SPRITE_COUNT = 277;  // the highest tile number the game draws
+constexpr int SPRITE_COUNT = LAST_SPRITE;  // the highest tile number the game draws
 
 // Element k is sprite k; element 0 is unused and empty.
 std::vector<IndexedImage> draw_sprites();

@@ -4,13 +4,17 @@
 
 #include <cstdint>
 
+#include "core/sprite_numbers.h"
 #include "sound/idle_handlers.h"
 #include "sound/timing.h"
 
 inline constexpr int GAME_OVER_CODE_COUNT = 10;
 // Sprites that scroll through the line while the game-over tune plays.
-inline constexpr std::uint16_t GAME_OVER_CODES[GAME_OVER_CODE_COUNT] = {269, 270, 271, 272, 273,
-                                                                        274, 275, 276, 277, 273};
+// "GAME OVER", then its space once more.
+inline constexpr std::uint16_t GAME_OVER_CODES[GAME_OVER_CODE_COUNT] = {
+    TILE_GAME_OVER_FIRST,     TILE_GAME_OVER_FIRST + 1, TILE_GAME_OVER_FIRST + 2, TILE_GAME_OVER_FIRST + 3,
+    TILE_GAME_OVER_FIRST + 4, TILE_GAME_OVER_FIRST + 5, TILE_GAME_OVER_FIRST + 6, TILE_GAME_OVER_FIRST + 7,
+    TILE_GAME_OVER_FIRST + 8, TILE_GAME_OVER_FIRST + 4};
 inline constexpr int GAME_OVER_STEP_TICKS = 4;
 inline constexpr int GAME_OVER_WAIT_TICKS = 396;
 inline constexpr int PAUSE_TICKS = 82;  // the title pictures, and after the game-over tune

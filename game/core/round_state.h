@@ -5,14 +5,11 @@
 #include <cstdint>
 
 #include "core/settings.h"
+#include "core/sprite_numbers.h"
 #include "core/tuning.h"
 
-// Every cell holds a cell code, which is also the sprite that draws it.
-inline constexpr std::uint16_t EMPTY_CELL = 135;
-// Markers 1..8: a free cell of a started stack, 1 + the starting kind's column.
-inline constexpr std::uint16_t FIRST_MARKER = 1;
-// Kinds 9..104: 9 + 8 x row + column, row 0..11, column 0..7.
-inline constexpr std::uint16_t FIRST_KIND_CODE = 9;
+// Every cell holds a cell code, which is also the sprite that draws it:
+// EMPTY_CELL, a marker from FIRST_MARKER or a kind from FIRST_KIND_CODE.
 inline constexpr int KIND_ROWS = 12;
 inline constexpr int KIND_COLUMNS = 8;
 

@@ -89,9 +89,9 @@ void place_single(int col, int row, std::uint16_t tile) {
 
 void Board::reset() {
     for (auto& t : progress_tiles) t = 0;
-    line_cap_tiles[0] = 153;
-    line_cap_tiles[1] = 155;
-    line_cap_tiles[2] = 157;
+    line_cap_tiles[0] = TILE_LINE_CAP_TOP;
+    line_cap_tiles[1] = TILE_LINE_CAP_MIDDLE;
+    line_cap_tiles[2] = TILE_LINE_CAP_BOTTOM;
     line_end_tile = TILE_LINE_END;
     for (auto& t : indicator_upper_tiles) t = 0;
     for (auto& t : indicator_lower_tiles) t = 0;
@@ -116,12 +116,13 @@ void Board::reset() {
     set_block(score_counter, 5, 1, score_tiles, 11, 2);
     set_block(bonus_counter, 3, 1, bonus_tiles, 17, 2);
 
-    set_hint(hints[0], KEY_LEFT, 12, 15, 139, 137);
-    set_hint(hints[1], KEY_RIGHT, 16, 15, 140, 138);
-    set_hint(hints[2], KEY_DOWN, 14, 16, 145, 146);
-    set_hint(hints[3], KEY_UP, 14, 14, 143, 144);
-    set_hint(hints[4], KEY_TAB, 11, 12, 141, 142);
-    set_hint(hints[5], KEY_SPACE, 5, 12, 105, 107, 2, 106, 108);
+    set_hint(hints[0], KEY_LEFT, 12, 15, TILE_KEY_LEFT, TILE_KEY_LEFT_LIT);
+    set_hint(hints[1], KEY_RIGHT, 16, 15, TILE_KEY_RIGHT, TILE_KEY_RIGHT_LIT);
+    set_hint(hints[2], KEY_DOWN, 14, 16, TILE_KEY_DOWN, TILE_KEY_DOWN_LIT);
+    set_hint(hints[3], KEY_UP, 14, 14, TILE_KEY_UP, TILE_KEY_UP_LIT);
+    set_hint(hints[4], KEY_TAB, 11, 12, TILE_KEY_TAB, TILE_KEY_TAB_LIT);
+    set_hint(hints[5], KEY_SPACE, 5, 12, TILE_SPACE_LEFT, TILE_SPACE_LIT_LEFT, 2, TILE_SPACE_RIGHT,
+             TILE_SPACE_LIT_RIGHT);
 
     set_board_geometry_of(*this);
 }
@@ -150,13 +151,13 @@ void set_board_geometry() { set_board_geometry_of(the_board); }
 
 void draw_direction_indicator(int variant) {
     // Each picture is two rows of five tiles numbered in sequence.
-    const int upper = variant == 1 ? 179 : 184;
-    const int lower = variant == 1 ? 159 : 164;
+    const int upper = variant == 1 ? TILE_INDICATOR_UPPER_1 : TILE_INDICATOR_UPPER_0;
+    const int lower = variant == 1 ? TILE_INDICATOR_LOWER_1 : TILE_INDICATOR_LOWER_0;
     for (int i = 0; i < 5; ++i) {
         the_board.indicator_upper_tiles[i] = static_cast<std::uint16_t>(upper + i);
-        the_board.indicator_upper_tiles[5 + i] = static_cast<std::uint16_t>(upper + 10 + i);
+        the_board.indicator_upper_tiles[5 + i] = static_cast<std::uint16_t>(upper + INDICATOR_SECOND_ROW + i);
         the_board.indicator_lower_tiles[i] = static_cast<std::uint16_t>(lower + i);
-        the_board.indicator_lower_tiles[5 + i] = static_cast<std::uint16_t>(lower + 10 + i);
+        the_board.indicator_lower_tiles[5 + i] = static_cast<std::uint16_t>(lower + INDICATOR_SECOND_ROW + i);
     }
 }
 
@@ -212,19 +213,21 @@ void draw_stacks_and_cursor() {
     // Cursor column: index j is grid row 4 + j, stack s at index 4 - half + s.
     const int first = 4 - half;
     for (auto& t : b.cursor_tiles) t = TILE_BLANK;
-    b.cursor_tiles[first - 1] = 109;
-    b.cursor_tiles[first + S] = 133;
-    b.cursor_tiles[first] = c == 0 ? 113 : 114;
-    b.cursor_tiles[first + S - 1] = c == S - 1 ? 130 : 129;
+    b.cursor_tiles[first - 1] = TILE_CURSOR_TOP_END;
+    b.cursor_tiles[first + S] = TILE_CURSOR_BOTTOM_END;
+    b.cursor_tiles[first] = c == 0 ? TILE_CURSOR_FIRST_SELECTED : TILE_CURSOR_FIRST;
+    b.cursor_tiles[first + S - 1] = c == S - 1 ? TILE_CURSOR_LAST_SELECTED : TILE_CURSOR_LAST;
     for (int s = 1; s <= S - 2; ++s) {
         std::uint16_t t;
         if (c < half)
-            t = s == c ? 118 : (c < s && s < half) ? 117 : 125;
+            t = s == c ? TILE_CURSOR_UPPER_SELECTED : (c < s && s < half) ? TILE_CURSOR_PASSING : TILE_CURSOR_STACK;
         else
-            t = s == c ? 126 : (half < s && s < c) ? 117 : 125;
+            t = s == c ? TILE_CURSOR_LOWER_SELECTED : (half < s && s < c) ? TILE_CURSOR_PASSING : TILE_CURSOR_STACK;
         b.cursor_tiles[first + s] = t;
     }
-    b.cursor_tiles[4] = c == half ? 122 : c < half ? 121 : 123;
+    b.cursor_tiles[4] = c == half ? TILE_CURSOR_CENTRE_SELECTED
+                        : c < half ? TILE_CURSOR_CENTRE_UP
+                                   : TILE_CURSOR_CENTRE_DOWN;
     if (b.cursor_marker == -1)
         place_block(g.K, CURSOR_COLUMN_ROW, b.cursor_column);
     else
@@ -239,20 +242,20 @@ void draw_stacks_and_cursor() {
         if (r < 5 - half)
             t = TILE_BLANK;
         else if (r == 5 - half)
-            t = c == 0 ? 131 : 110;
+            t = c == 0 ? TILE_WALL_TOP_CORNER_OPEN : TILE_WALL_TOP_CORNER;
         else if (r < c + 5 - half)
-            t = 128;
+            t = TILE_WALL;
         else if (r == c + 5 - half)
-            t = 116;
+            t = TILE_WALL_END_ABOVE;
         else if (r == c + 6 - half) {
             t = EMPTY_CELL;
             b.exit_path[b.exit_path_count++] = 2 * r;
         } else if (r == c + 7 - half)
-            t = c == S - 1 ? 132 : 124;
+            t = c == S - 1 ? TILE_WALL_BOTTOM_CORNER_OPEN : TILE_WALL_END_BELOW;
         else if (r < 6 - half + S)
-            t = 128;
+            t = TILE_WALL;
         else if (r == 6 - half + S)
-            t = 136;
+            t = TILE_WALL_BOTTOM_CORNER;
         else
             t = TILE_BLANK;
         b.exit_tiles[2 * r] = t;

@@ -7,21 +7,9 @@
 
 #include <cstdint>
 
+#include "core/sprite_numbers.h"
 #include "screen/tile_grid.h"
 #include "sound/timing.h"
-
-// Board tiles (sprite numbers).
-inline constexpr std::uint16_t TILE_BLANK = 199;
-inline constexpr std::uint16_t TILE_BORDER_ABOVE = 111;
-inline constexpr std::uint16_t TILE_BORDER_BELOW = 115;
-inline constexpr std::uint16_t TILE_LINE_END = 134;
-inline constexpr std::uint16_t TILE_DIGIT_0 = 200;
-inline constexpr std::uint16_t TILE_DIGIT_BLANK = 210;
-// Progress bar cells; the one next to the buffer has its own pictures.
-inline constexpr std::uint16_t TILE_PROGRESS_OFF = 148;
-inline constexpr std::uint16_t TILE_PROGRESS_END_OFF = 149;
-inline constexpr std::uint16_t TILE_PROGRESS_ON = 151;
-inline constexpr std::uint16_t TILE_PROGRESS_END_ON = 152;
 
 // The key that show_key_hint draws all hints for, in their normal state.
 inline constexpr int ALL_KEY_HINTS = 255;

@@ -1,7 +1,6 @@
 #include "screen/menu.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "core/moves.h"
 #include "core/play_loop.h"
@@ -18,8 +17,6 @@
 
 namespace {
 
-constexpr std::uint16_t TILE_SOUND_ON = 211;
-constexpr std::uint16_t TILE_SOUND_OFF = 212;
 // Navigation costs past the screen's edge, so that moving wraps round.
 constexpr int WRAP_ROWS = 17;
 constexpr int WRAP_COLUMNS = 24;
@@ -175,29 +172,30 @@ void save_option(MenuOption& o, int key) {
         sound_error();
 }
 
-MenuOption make_option(MenuHandler handler, int col, int row, std::initializer_list<std::uint16_t> normal,
-                       std::initializer_list<std::uint16_t> highlighted) {
+// An option of `cells` sprites from `first_highlighted` (menu sprites lie
+// in sequence, the normal ones MENU_NORMAL_OFFSET after the highlighted).
+MenuOption make_option(MenuHandler handler, int col, int row, std::uint16_t first_highlighted, int cells) {
     MenuOption o;
     o.handler = handler;
     o.col1 = o.col2 = static_cast<std::int16_t>(col);
     o.row1 = o.row2 = static_cast<std::int16_t>(row);
-    int i = 0;
-    for (std::uint16_t t : normal) o.normal_tiles[i++] = t;
-    i = 0;
-    for (std::uint16_t t : highlighted) o.highlighted_tiles[i++] = t;
+    for (int i = 0; i < cells; ++i) {
+        o.highlighted_tiles[i] = static_cast<std::uint16_t>(first_highlighted + i);
+        o.normal_tiles[i] = static_cast<std::uint16_t>(first_highlighted + MENU_NORMAL_OFFSET + i);
+    }
     o.block.width = 4;
     o.block.height = 1;
     return o;  // the block is pointed at its tiles when the menu is drawn
 }
 
 MenuOption options[MENU_OPTION_COUNT] = {
-    make_option(level_option, 4, 8, {259, 260, 261}, {231, 232, 233}),
-    make_option(sound_option, 4, 10, {266, 267, 268}, {238, 239, 240}),
-    make_option(play_option, 4, 4, {241, 242, 243, 244}, {213, 214, 215, 216}),
-    make_option(stacks_option, 9, 8, {252, 253, 254}, {224, 225, 226}),
-    make_option(objects_option, 9, 6, {245, 246, 247}, {217, 218, 219}),
-    make_option(scores_option, 4, 6, {248, 249, 250, 251}, {220, 221, 222, 223}),
-    make_option(save_option, 9, 10, {255, 256, 257, 258}, {227, 228, 229, 230}),
+    make_option(level_option, 4, 8, TILE_MENU_LEVEL, 3),
+    make_option(sound_option, 4, 10, TILE_MENU_SOUND, 3),
+    make_option(play_option, 4, 4, TILE_MENU_PLAY, 4),
+    make_option(stacks_option, 9, 8, TILE_MENU_STACKS, 3),
+    make_option(objects_option, 9, 6, TILE_MENU_OBJECTS, 3),
+    make_option(scores_option, 4, 6, TILE_MENU_SCORES, 4),
+    make_option(save_option, 9, 10, TILE_MENU_SAVE, 4),
 };
 
 // Calls the option with the highlight command, which then flips.

@@ -205,7 +205,7 @@ TEST_F(AssetsTest, UsedTilesAreDrawnAndUnusedNumbersAreBlank) {
     const std::set<int> used_set(used.begin(), used.end());
     for (int n : {1, 8, 9, 104, 105, 135, 153, 155, 157, 159, 198, 199, 210, 211, 212, 213, 240, 241, 268, 269, 277})
         EXPECT_TRUE(used_set.count(n)) << n;
-    const IndexedImage& blank = sprites()[199];
+    const IndexedImage& blank = sprites()[TILE_BLANK];
     for (int k = 1; k <= art::SPRITE_COUNT; ++k) {
         bool is_blank = sprites()[k].pixels == blank.pixels;
         if (!used_set.count(k)) {
@@ -226,7 +226,7 @@ TEST_F(AssetsTest, UsedTilesAreDrawnAndUnusedNumbersAreBlank) {
 // of the 12 shapes differ from each other, and within a shape the 8 colours
 // differ.
 TEST_F(AssetsTest, ObjectKindsDifferInShapeAcrossRowsAndInColourAcrossColumns) {
-    const IndexedImage& socket = sprites()[135];
+    const IndexedImage& socket = sprites()[EMPTY_CELL];
     auto silhouette = [&](int code) {
         std::vector<bool> s;
         for (std::size_t i = 0; i < socket.pixels.size(); ++i) s.push_back(sprites()[code].pixels[i] != socket.pixels[i]);
@@ -282,34 +282,45 @@ struct Columns {
 Columns board_columns(int S, int c) {
     Columns k{};
     const int half = S / 2;
-    std::fill(std::begin(k.cursor), std::end(k.cursor), 199);
-    k.cursor[3 - half] = 109;
-    k.cursor[4 - half + S] = 133;
-    k.cursor[4 - half] = c == 0 ? 113 : 114;
-    k.cursor[4 - half + S - 1] = c == S - 1 ? 130 : 129;
+    std::fill(std::begin(k.cursor), std::end(k.cursor), TILE_BLANK);
+    k.cursor[3 - half] = TILE_CURSOR_TOP_END;
+    k.cursor[4 - half + S] = TILE_CURSOR_BOTTOM_END;
+    k.cursor[4 - half] = c == 0 ? TILE_CURSOR_FIRST_SELECTED : TILE_CURSOR_FIRST;
+    k.cursor[4 - half + S - 1] = c == S - 1 ? TILE_CURSOR_LAST_SELECTED : TILE_CURSOR_LAST;
     for (int s = 1; s <= S - 2; ++s) {
         int t;
         if (c < half)
-            t = s == c ? 118 : (c < s && s < half ? 117 : 125);
+            t = s == c ? TILE_CURSOR_UPPER_SELECTED : (c < s && s < half ? TILE_CURSOR_PASSING : TILE_CURSOR_STACK);
         else
-            t = s == c ? 126 : (half < s && s < c ? 117 : 125);
+            t = s == c ? TILE_CURSOR_LOWER_SELECTED : (half < s && s < c ? TILE_CURSOR_PASSING : TILE_CURSOR_STACK);
         k.cursor[4 - half + s] = t;
     }
-    k.cursor[4] = c == half ? 122 : (c < half ? 121 : 123);
+    k.cursor[4] =
+        c == half ? TILE_CURSOR_CENTRE_SELECTED : (c < half ? TILE_CURSOR_CENTRE_UP : TILE_CURSOR_CENTRE_DOWN);
     for (int r = 0; r <= 10; ++r) {
         int t;
-        if (r == 0) t = 135;
-        else if (r < 5 - half) t = 199;
-        else if (r == 5 - half) t = c == 0 ? 131 : 110;
-        else if (r < c + 5 - half) t = 128;
-        else if (r == c + 5 - half) t = 116;
-        else if (r == c + 6 - half) t = 135;
-        else if (r == c + 7 - half) t = c == S - 1 ? 132 : 124;
-        else if (r < 6 - half + S) t = 128;
-        else if (r == 6 - half + S) t = 136;
-        else t = 199;
+        if (r == 0)
+            t = EMPTY_CELL;
+        else if (r < 5 - half)
+            t = TILE_BLANK;
+        else if (r == 5 - half)
+            t = c == 0 ? TILE_WALL_TOP_CORNER_OPEN : TILE_WALL_TOP_CORNER;
+        else if (r < c + 5 - half)
+            t = TILE_WALL;
+        else if (r == c + 5 - half)
+            t = TILE_WALL_END_ABOVE;
+        else if (r == c + 6 - half)
+            t = EMPTY_CELL;
+        else if (r == c + 7 - half)
+            t = c == S - 1 ? TILE_WALL_BOTTOM_CORNER_OPEN : TILE_WALL_END_BELOW;
+        else if (r < 6 - half + S)
+            t = TILE_WALL;
+        else if (r == 6 - half + S)
+            t = TILE_WALL_BOTTOM_CORNER;
+        else
+            t = TILE_BLANK;
         k.wall[r] = t;
-        k.path[r] = r < c + 7 - half ? 135 : 199;
+        k.path[r] = r < c + 7 - half ? EMPTY_CELL : TILE_BLANK;
     }
     return k;
 }
@@ -319,7 +330,9 @@ bool is_path_colour(std::uint8_t c) {
 }
 
 TEST_F(AssetsTest, CursorPathAndStackWallJoinAcrossCellsForEveryLayout) {
-    const std::set<int> wall_pieces = {110, 116, 124, 128, 131, 132, 136};
+    const std::set<int> wall_pieces = {
+        TILE_WALL_TOP_CORNER,      TILE_WALL_END_ABOVE,          TILE_WALL_END_BELOW,    TILE_WALL,
+        TILE_WALL_TOP_CORNER_OPEN, TILE_WALL_BOTTOM_CORNER_OPEN, TILE_WALL_BOTTOM_CORNER};
     for (int S = 3; S <= 7; ++S)
         for (int c = 0; c < S; ++c) {
             SCOPED_TRACE("S=" + std::to_string(S) + " c=" + std::to_string(c));
@@ -352,22 +365,22 @@ TEST_F(AssetsTest, BordersMeetTheirCornersAndMultiCellPicturesHaveNoSeams) {
         return true;
     };
     // Border above the stacks: cursor column end, border, border, corner.
-    EXPECT_TRUE(joins_sideways(109, 111));
-    EXPECT_TRUE(joins_sideways(111, 111));
-    EXPECT_TRUE(joins_sideways(111, 110));
-    EXPECT_TRUE(joins_sideways(111, 131));
-    EXPECT_TRUE(joins_sideways(133, 115));
-    EXPECT_TRUE(joins_sideways(115, 136));
-    EXPECT_TRUE(joins_sideways(115, 132));
+    EXPECT_TRUE(joins_sideways(TILE_CURSOR_TOP_END, TILE_BORDER_ABOVE));
+    EXPECT_TRUE(joins_sideways(TILE_BORDER_ABOVE, TILE_BORDER_ABOVE));
+    EXPECT_TRUE(joins_sideways(TILE_BORDER_ABOVE, TILE_WALL_TOP_CORNER));
+    EXPECT_TRUE(joins_sideways(TILE_BORDER_ABOVE, TILE_WALL_TOP_CORNER_OPEN));
+    EXPECT_TRUE(joins_sideways(TILE_CURSOR_BOTTOM_END, TILE_BORDER_BELOW));
+    EXPECT_TRUE(joins_sideways(TILE_BORDER_BELOW, TILE_WALL_BOTTOM_CORNER));
+    EXPECT_TRUE(joins_sideways(TILE_BORDER_BELOW, TILE_WALL_BOTTOM_CORNER_OPEN));
     // The line: cap, sockets, end piece, buffer sockets.
-    EXPECT_TRUE(joins_sideways(155, 135));
-    EXPECT_TRUE(joins_sideways(135, 134));
-    EXPECT_TRUE(joins_sideways(134, 135));
-    EXPECT_TRUE(joins_sideways(153, 148));
-    EXPECT_TRUE(joins_sideways(157, 148));
-    EXPECT_TRUE(joins_sideways(148, 149));
-    EXPECT_TRUE(joins_sideways(151, 152));
-    EXPECT_TRUE(joins_sideways(148, 151));
+    EXPECT_TRUE(joins_sideways(TILE_LINE_CAP_MIDDLE, EMPTY_CELL));
+    EXPECT_TRUE(joins_sideways(EMPTY_CELL, TILE_LINE_END));
+    EXPECT_TRUE(joins_sideways(TILE_LINE_END, EMPTY_CELL));
+    EXPECT_TRUE(joins_sideways(TILE_LINE_CAP_TOP, TILE_PROGRESS_OFF));
+    EXPECT_TRUE(joins_sideways(TILE_LINE_CAP_BOTTOM, TILE_PROGRESS_OFF));
+    EXPECT_TRUE(joins_sideways(TILE_PROGRESS_OFF, TILE_PROGRESS_END_OFF));
+    EXPECT_TRUE(joins_sideways(TILE_PROGRESS_ON, TILE_PROGRESS_END_ON));
+    EXPECT_TRUE(joins_sideways(TILE_PROGRESS_OFF, TILE_PROGRESS_ON));
     // Labels and indicator pictures: each cell's right edge runs on into the
     // next cell's left edge (no frame or gap drawn at the cut).
     const std::vector<std::vector<int>> runs = {

@@ -81,9 +81,9 @@ TEST_F(Moves, SpaceMovesTheOldestObjectIntoTheBuffersLineSide) {
     set_line({c, b, a});  // a is the oldest
     set_buffer({b});
     EXPECT_EQ(move_line_to_buffer(), 1);
-    EXPECT_EQ(line(), Cells({135, 135, 135, 135, 135, c, b}));
+    EXPECT_EQ(line(), Cells({EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, c, b}));
     EXPECT_EQ(round_state.line_count, 2);
-    EXPECT_EQ(buffer(), Cells({135, 135, 135, a, b}));
+    EXPECT_EQ(buffer(), Cells({EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, a, b}));
     EXPECT_EQ(round_state.buffer_count, 2);
     EXPECT_TRUE(heard(60));
     // Drawn: line at (1, 8), buffer at (9, 8).
@@ -100,18 +100,18 @@ TEST_F(Moves, AStackKeepsTheMarkerOfTheKindThatBeganIt) {
     EXPECT_EQ(put_on_stack(), 0);
     EXPECT_EQ(stack(1), Cells({a, marker_a, marker_a, marker_a, marker_a, marker_a, marker_a}));
     EXPECT_EQ(round_state.score, v) << "one object is a uniform stack";
-    EXPECT_EQ(buffer(), Cells({135, 135, 135, 135, b}));
+    EXPECT_EQ(buffer(), Cells({EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, b}));
     // Another kind on top: no points either way.
     put_on_stack();
     EXPECT_EQ(stack(1), Cells({b, a, marker_a, marker_a, marker_a, marker_a, marker_a}));
     EXPECT_EQ(round_state.score, v);
     take_from_stack();
     EXPECT_EQ(round_state.score, v);
-    EXPECT_EQ(buffer(), Cells({135, 135, 135, 135, b}));
+    EXPECT_EQ(buffer(), Cells({EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, b}));
     // The last object of the first kind gives its point back.
     take_from_stack();
     EXPECT_EQ(round_state.score, 0);
-    EXPECT_EQ(buffer(), Cells({135, 135, 135, b, a}));
+    EXPECT_EQ(buffer(), Cells({EMPTY_CELL, EMPTY_CELL, EMPTY_CELL, b, a}));
     EXPECT_EQ(stack(1), Cells(7, EMPTY_CELL));
     EXPECT_EQ(round_state.stack_count[1], 0);
     // Drawn: stack 1 is grid row 8, its open end at column 15.
@@ -131,7 +131,7 @@ TEST_F(Moves, TabTurnsTheOccupiedCellsAndSwitchesTheIndicator) {
     const std::uint16_t a = kind(0), b = kind(1), c = kind(2);
     set_buffer({a, b, c});
     reverse_buffer();
-    EXPECT_EQ(buffer(), Cells({135, 135, c, b, a}));
+    EXPECT_EQ(buffer(), Cells({EMPTY_CELL, EMPTY_CELL, c, b, a}));
     EXPECT_EQ(cached(9, 6), 184) << "variant 0 after the set-up's variant 1";
     EXPECT_EQ(round_state.direction_flag, 1);
     for (std::initializer_list<std::uint16_t> few : {std::initializer_list<std::uint16_t>{}, {a}}) {

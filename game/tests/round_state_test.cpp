@@ -253,9 +253,12 @@ TEST_F(BoardLayout, ExitPathOfThreeStacksWithTheCursorOnTheLast) {
     const std::vector<int> path = {14, 15, 13, 11, 9, 7, 5, 3, 1, 0};
     EXPECT_EQ(b.exit_path_count, 10);
     EXPECT_EQ(std::vector<int>(b.exit_path, b.exit_path + b.exit_path_count), path);
-    // Left column rows 0..10: 135, blanks down to row 3, 110 above the first
-    // stack, 128 beside it, 116, the selected row, 132 below the last stack.
-    const Cells left = {135, 199, 199, 199, 110, 128, 116, 135, 132, 199, 199};
+    // Left column rows 0..10: the path's end, blanks down to row 3, the
+    // wall's top corner above the first stack, the wall beside it, its end
+    // above the selected row, the row, the open corner below the last stack.
+    const Cells left = {EMPTY_CELL, TILE_BLANK, TILE_BLANK, TILE_BLANK,
+                        TILE_WALL_TOP_CORNER, TILE_WALL, TILE_WALL_END_ABOVE,
+                        EMPTY_CELL, TILE_WALL_BOTTOM_CORNER_OPEN, TILE_BLANK, TILE_BLANK};
     for (int r = 0; r < 11; ++r) {
         EXPECT_EQ(b.exit_tiles[2 * r], left[r]) << r;
         EXPECT_EQ(b.exit_tiles[2 * r + 1], r < 8 ? EMPTY_CELL : TILE_BLANK) << r;
