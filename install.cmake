@@ -17,16 +17,16 @@ file(RELATIVE_PATH tarvik_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INS
 file(RELATIVE_PATH belvane_help_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/belvane)
 set(game_source ${CMAKE_CURRENT_LIST_DIR}/game)
 set(inventory_source ${CMAKE_CURRENT_LIST_DIR}/inventory)
-if(TARGET tarvik_game AND EXISTS ${game_source}/files/data_path.cpp)
+if(TARGET tarvik_game)
     set_source_files_properties(${game_source}/files/data_path.cpp TARGET_DIRECTORY tarvik_game
         PROPERTIES COMPILE_DEFINITIONS
         "TARVIK_DATA_DIR_FROM_BIN=\"${tarvik_data_from_bin}\";TARVIK_DATA_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/tarvik\"")
 endif()
-if(TARGET tarvik_game AND EXISTS ${game_source}/core/command_line.cpp)
+if(TARGET tarvik_game)
     set_source_files_properties(${game_source}/core/command_line.cpp TARGET_DIRECTORY tarvik_game
         PROPERTIES COMPILE_DEFINITIONS "TARVIK_VERSION=\"${PROJECT_VERSION}\"")
 endif()
-if(TARGET belvane_window AND EXISTS ${inventory_source}/window/launch.cpp)
+if(TARGET belvane_window)
     set_source_files_properties(${inventory_source}/window/launch.cpp TARGET_DIRECTORY belvane_window
         PROPERTIES COMPILE_DEFINITIONS
         "BELVANE_VERSION=\"${PROJECT_VERSION}\";BELVANE_HELP_DIR_FROM_BIN=\"${belvane_help_from_bin}\";BELVANE_HELP_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/belvane\"")
@@ -51,9 +51,7 @@ endif()
 
 if(TARGET belvane)
     set(help_document ${CMAKE_CURRENT_LIST_DIR}/inventory/resources/qt/help/belvane-help.html)
-    if(EXISTS ${help_document})
-        install(FILES ${help_document} DESTINATION ${BELVANE_HELP_SUBDIR})
-    endif()
+    install(FILES ${help_document} DESTINATION ${BELVANE_HELP_SUBDIR})
     install(FILES ${desktop_data}/applications/${BELVANE_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${desktop_data}/metainfo/${BELVANE_APP_ID}.metainfo.xml
