@@ -286,6 +286,7 @@ struct LimitedRun {
     int exit_code = -1;
     bool timed_out = false;
     std::string output;
+    long peak_kb = 0;  // the child's peak resident memory
 };
 
 LimitedRun run_limited(const fs::path& dir, std::chrono::seconds limit, bool tight_file_size) {
@@ -323,15 +324,16 @@ LimitedRun run_limited(const fs::path& dir, std::chrono::seconds limit, bool tig
     LimitedRun r;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
+    rusage usage{};
     for (;;) {
         char buffer[4096];
         ssize_t n;
         while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<std::size_t>(n));
-        if (::waitpid(child, &status, WNOHANG) == child) break;
+        if (::wait4(child, &status, WNOHANG, &usage) == child) break;
         if (std::chrono::steady_clock::now() > deadline) {
             r.timed_out = true;
             ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
+            ::wait4(child, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -341,6 +343,7 @@ LimitedRun run_limited(const fs::path& dir, std::chrono::seconds limit, bool tig
     while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<std::size_t>(n));
     ::close(out[0]);
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.peak_kb = usage.ru_maxrss;
     return r;
 }
 
@@ -395,9 +398,15 @@ TEST_P(WhatAFileIs, NothingHangsNothingAbortsAndTheFileStaysAsItWas) {
 
     // No file was changed, but for the result the round adds to an intact
     // score file.
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i] != "vorn/result.srt" || c.outcome == Outcome::not_kept || c.outcome == Outcome::cannot_find)
             EXPECT_EQ(look(dir / files[i]), before[i]) << files[i] << " was changed";
+    }
+    // Whatever stands there, the game reads no more of it than of the
+    // intact file: a 1 GB file or a device read whole would show here,
+    // under the sanitizers too, where no address-space limit applies.
+    EXPECT_LE(r.peak_kb, intact.peak_kb + 64 * 1024)
+        << "peak resident memory " << r.peak_kb << " KB against " << intact.peak_kb << " KB with intact files";
 
     switch (c.outcome) {
     case Outcome::cannot_find:
@@ -438,9 +447,12 @@ const HostileFile HOSTILE_FILES[] = {
     {"vorn/result.srt", Kind::directory, Outcome::not_kept},
     {"vorn/result.srt", Kind::fifo, Outcome::not_kept},
     {"vorn/result.srt", Kind::link_to_dev_zero, Outcome::not_kept},
+    {"vorn/result.srt", Kind::sparse_1gb, Outcome::not_kept},
     {"vorn/result.srt", Kind::past_size_limit, Outcome::not_kept},
     {"tarvik.dat", Kind::fifo, Outcome::plays},
     {"tarvik.dat", Kind::directory, Outcome::plays},
+    {"tarvik.dat", Kind::link_to_dev_zero, Outcome::plays},
+    {"tarvik.dat", Kind::sparse_1gb, Outcome::plays},
     {"particle.bin", Kind::fifo, Outcome::cannot_find},
     {"particle.bin", Kind::directory, Outcome::cannot_find},
     {"particle.bin", Kind::link_to_dev_zero, Outcome::cannot_find},

@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
-#include <unistd.h>
+#include <vector>
 
 #include "store_fixture.h"
 #include "tool/csv.h"
@@ -81,75 +82,113 @@ TEST_F(ToolTest, RefusesWhatIsNotADataFile) {
     EXPECT_THAT(help.out, HasSubstr("import FILE.BVN CSV"));
 }
 
-// The memory a run of the tool may take: an address-space limit, or under
-// AddressSanitizer (whose shadow memory no such limit admits) its own limit
-// on what the program allocates.
-std::string memory_limit(int megabytes) {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return "ASAN_OPTIONS='" + std::string(options ? options : "") + ":malloc_limit_mb=" +
-           std::to_string(megabytes) + "' ";
-#else
-    return "ulimit -v " + std::to_string(megabytes * 1024 + 64 * 1024) + "; ";
-#endif
+// How a name is, from outside: a change to it shows here.
+struct Look {
+    mode_t mode = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    blkcnt_t blocks = 0;
+    bool operator==(const Look&) const = default;
+};
+
+Look look(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {st.st_mode, st.st_ino, st.st_size, st.st_blocks};
 }
 
-// What a careless user may name as an inventory besides a file: none of it
-// is a data file, and nothing waits for it or reads it without end. A link
-// to a real inventory is the inventory.
+// What a careless or hostile user may leave where an inventory or a CSV
+// belongs. None of it is a data file or a CSV the tool reads: it gets the
+// message of what it is, at once, in little memory, and nothing is changed.
+// A link to a real inventory is the inventory.
 TEST_F(ToolTest, WhatIsNotARegularFileIsNoDataFileAndNothingWaitsForIt) {
     write_bytes(path_of("REAL.BVN"), new_file_bytes() + record({"Books"}));
+    ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
+    write_bytes(path_of("good.csv"), HEADING + "Books,Den,Atlas,,,,,,,,,,,,,,,\r\n");
+    using Make = int (*)(const std::string& path, const std::string& real);
+    const Make fifo = [](const std::string& p, const std::string&) { return ::mkfifo(p.c_str(), 0600); };
+    const Make dev_zero = [](const std::string& p, const std::string&) { return ::symlink("/dev/zero", p.c_str()); };
+    const Make directory = [](const std::string& p, const std::string&) { return ::mkdir(p.c_str(), 0700); };
+    const Make sparse = [](const std::string& p, const std::string&) {
+        std::ofstream(p).close();
+        return ::truncate(p.c_str(), off_t{1} << 30);
+    };
+    const Make link_to_fifo = [](const std::string& p, const std::string&) {
+        const int made = ::mkfifo((p + ".fifo").c_str(), 0600);
+        return made != 0 ? made : ::symlink((p + ".fifo").c_str(), p.c_str());
+    };
+    const Make link_to_inventory = [](const std::string& p, const std::string& real) {
+        return ::symlink(real.c_str(), p.c_str());
+    };
+    const char* const NO_DATA_FILE = "is not a true Belvane (version 1) data file";
+    const char* const A_FOLDER = "x.BVN is a folder, not a Belvane data file";
+    const char* const CANNOT_READ = "c.csv.";  // "cannot read <path>c.csv."
     struct Case {
+        const char* what;
         const char* name;
-        int (*make)(const std::string& path, const std::string& real);
-        bool is_inventory;
+        Make make;
+        std::vector<std::string> commands;  // with x.BVN, c.csv, HOME.BVN and good.csv as the names
+        int status;
+        const char* message;
     };
+    const std::vector<std::string> on_inventory = {"info x.BVN", "export x.BVN", "import x.BVN good.csv"};
+    const std::vector<std::string> on_csv = {"import HOME.BVN c.csv"};
     const Case cases[] = {
-        {"a FIFO", [](const std::string& p, const std::string&) {
-             return ::mkfifo(p.c_str(), 0600);
-         }, false},
-        {"a link to /dev/zero", [](const std::string& p, const std::string&) {
-             return ::symlink("/dev/zero", p.c_str());
-         }, false},
-        {"a directory", [](const std::string& p, const std::string&) {
-             return ::mkdir(p.c_str(), 0700);
-         }, false},
-        {"a link to an inventory", [](const std::string& p, const std::string& real) {
-             return ::symlink(real.c_str(), p.c_str());
-         }, true},
+        {"a FIFO", "x.BVN", fifo, on_inventory, 1, NO_DATA_FILE},
+        {"a link to /dev/zero", "x.BVN", dev_zero, on_inventory, 1, NO_DATA_FILE},
+        {"a directory", "x.BVN", directory, on_inventory, 1, A_FOLDER},
+        {"a sparse file of 1 GB", "x.BVN", sparse, on_inventory, 1, NO_DATA_FILE},
+        {"a link to a FIFO", "x.BVN", link_to_fifo, on_inventory, 1, NO_DATA_FILE},
+        {"a link to an inventory", "x.BVN", link_to_inventory, {"info x.BVN", "export x.BVN"}, 0, ""},
+        {"a FIFO", "c.csv", fifo, on_csv, 1, CANNOT_READ},
+        {"a link to /dev/zero", "c.csv", dev_zero, on_csv, 1, CANNOT_READ},
+        {"a directory", "c.csv", directory, on_csv, 1, CANNOT_READ},
+        {"a link to a FIFO", "c.csv", link_to_fifo, on_csv, 1, CANNOT_READ},
     };
-    const std::string data = read_bytes(path_of("REAL.BVN"));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves terabytes of address space, so no limit of it
+    // can hold: its own limit on what the program allocates stands in.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string limit = "ASAN_OPTIONS='" + std::string(options ? options : "") + ":malloc_limit_mb=256' ";
+    const long most_kb = 96 * 1024;
+#else
+    const std::string limit = "ulimit -v 262144; ";
+    const long most_kb = 32 * 1024;
+#endif
+    const std::string real = read_bytes(path_of("REAL.BVN")), home = read_bytes(path_of("HOME.BVN"));
     for (const Case& c : cases) {
-        const std::string path = path_of("x.BVN");
-        ASSERT_EQ(c.make(path, path_of("REAL.BVN")), 0) << c.name;
-        struct stat before {};
-        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
-        for (const char* command : {"info", "export"}) {
-            const std::string limited = std::string("timeout -s KILL 20 sh -c \"") + memory_limit(256) +
-                                        "exec '" + BELVANE_TOOL + "' " + command + " '" + path + "'\"";
-            std::string line = limited + " >'" + path_of("out") + "' 2>'" + path_of("err") + "'";
-            const int raw = std::system(line.c_str());
+        const std::string path = path_of(c.name);
+        ASSERT_EQ(c.make(path, path_of("REAL.BVN")), 0) << c.what;
+        const Look before = look(path);
+        for (std::string command : c.commands) {
+            SCOPED_TRACE(std::string(c.name) + " is " + c.what + ": belvane-tool " + command);
+            for (const char* name : {"x.BVN", "c.csv", "HOME.BVN", "good.csv"})
+                if (const auto at = command.find(name); at != std::string::npos)
+                    command.replace(at, std::strlen(name), quoted(name));
+            const std::string line = limit + "exec timeout -s KILL 20 '" + std::string(BELVANE_TOOL) + "' " +
+                                     command + " >/dev/null 2>'" + path_of("err") + "'";
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int raw = 0;
+            struct rusage usage {};
+            ASSERT_EQ(::wait4(child, &raw, 0, &usage), child);
             const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
             const std::string err = read_bytes(path_of("err"));
-            EXPECT_NE(status, 137) << c.name << ", " << command << ": still running after 20 s";
-            if (c.is_inventory) {
-                EXPECT_EQ(status, 0) << c.name << ", " << command << ": " << err;
-                continue;
-            }
-            EXPECT_EQ(status, 1) << c.name << ", " << command << ": " << err;
-            // A directory is told as one; anything else that is there is no data file.
-            EXPECT_THAT(err, HasSubstr(std::string_view(c.name) == "a directory"
-                                           ? "is a folder, not a Belvane data file"
-                                           : "is not a true Belvane (version 1) data file"))
-                << c.name;
-            EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << c.name << ": " << err;
+            ASSERT_NE(status, 137) << "still running after 20 s";
+            EXPECT_EQ(status, c.status) << err;
+            EXPECT_THAT(err, HasSubstr(c.message));
+            if (c.status != 0) EXPECT_THAT(err, testing::StartsWith("belvane-tool: "));
+            EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+            EXPECT_LT(usage.ru_maxrss, most_kb) << "peak resident memory in KB";
         }
-        struct stat after {};
-        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
-        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
-        EXPECT_EQ(read_bytes(path_of("REAL.BVN")), data) << c.name;
-        std::string clear = "rm -rf '" + path + "'";
+        EXPECT_EQ(look(path), before) << c.name << " is " << c.what << ": it was changed";
+        EXPECT_EQ(read_bytes(path_of("REAL.BVN")), real) << c.what;
+        EXPECT_EQ(read_bytes(path_of("HOME.BVN")), home) << c.what;
+        const std::string clear = "rm -rf '" + path + "' '" + path + ".fifo'";
         ASSERT_EQ(std::system(clear.c_str()), 0);
     }
 }

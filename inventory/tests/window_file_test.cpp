@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
+#include "window/launch.h"
 #include "window/message_box.h"
 #include "window/record_commands.h"
 #include "window/single_instance.h"
@@ -644,57 +648,110 @@ TEST_F(WindowTest, OpenDialogShowsTheFilterAndReturnsTheChosenFile) {
     EXPECT_EQ(chosen->path, path("house.BVN"));
 }
 
-// A FIFO or a link to a device named like an inventory: the Open dialog
-// answers as for a name that does not exist and stays open, and the Open
-// command, if such a name reaches it anyway, refuses it at once as no data
-// file, with nothing opened and nothing changed.
+// The peak resident memory of this process so far, in KB.
+long peak_kb() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What a careless or hostile user may leave where an inventory belongs.
+// Chosen in the Open dialog, anything but a regular file gets the dialog's
+// answer for a name that does not exist and the dialog stays open; if such a
+// name reaches the Open command anyway it is refused at once as no data file
+// (message 15), and named on the command line it is told as a file that
+// cannot be loaded (message 49), as a missing one is. A regular file that is
+// no inventory, however large, is refused by Open as no data file. Each case runs
+// under an alarm, so a read that waits fails the test instead of hanging it,
+// and reads no more than a little memory; nothing is opened or changed.
 TEST_F(WindowTest, OpenOfWhatIsNotARegularFileNeverWaitsForIt) {
     struct Case {
-        const char* name;
+        const char* what;
         int (*make)(const char* path);
+        bool regular;  // the Open dialog takes it; Open reads its header
     };
     const Case cases[] = {
-        {"a FIFO", [](const char* p) { return ::mkfifo(p, 0600); }},
-        {"a link to /dev/zero", [](const char* p) { return ::symlink("/dev/zero", p); }},
+        {"a FIFO", [](const char* p) { return ::mkfifo(p, 0600); }, false},
+        {"a link to /dev/zero", [](const char* p) { return ::symlink("/dev/zero", p); }, false},
+        {"a link to a FIFO",
+         [](const char* p) {
+             const std::string fifo = std::string(p) + ".fifo";
+             const int made = ::mkfifo(fifo.c_str(), 0600);
+             return made != 0 ? made : ::symlink(fifo.c_str(), p);
+         },
+         false},
+        {"a sparse file of 1 GB",
+         [](const char* p) {
+             std::ofstream(p).close();
+             return ::truncate(p, off_t{1} << 30);
+         },
+         true},
     };
+    PresetFileDialogs preset(dialogs_);
     for (const Case& c : cases) {
-        const std::string fifo = path("x.BVN");
-        ASSERT_EQ(c.make(fifo.c_str()), 0) << c.name;
+        SCOPED_TRACE(std::string("x.BVN is ") + c.what);
+        const std::string name = path("x.BVN");
+        ASSERT_EQ(c.make(name.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(name.c_str(), &before), 0);
+        const long peak_before = peak_kb();
+        // Killed by SIGALRM, should anything below wait for the file.
+        ::alarm(60);
+
         QtFileDialogs qt_dialogs(&w());
         QString warning;
         bool stayed_open = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(dialog);
-            dialog->selectFile(QString::fromStdString(fifo));
+            dialog->selectFile(QString::fromStdString(name));
             QTimer::singleShot(0, [&, dialog] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                ASSERT_TRUE(box);
-                warning = box->text();
-                box->accept();
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    warning = box->text();
+                    box->accept();
+                }
                 QTimer::singleShot(0, [&, dialog] {
                     stayed_open = dialog->isVisible();
-                    dialog->reject();
+                    if (stayed_open) dialog->reject();
                 });
             });
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        EXPECT_FALSE(qt_dialogs.choose_file_to_open(filter_description(), filter_pattern(),
-                                                    default_extension()))
-            << c.name;
-        EXPECT_EQ(warning, "x.BVN\nFile not found.\nPlease verify the correct file name was given.")
-            << c.name;
-        EXPECT_TRUE(stayed_open) << c.name;
+        const std::optional<ChosenFile> chosen =
+            qt_dialogs.choose_file_to_open(filter_description(), filter_pattern(), default_extension());
+        if (c.regular) {
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(chosen->path, name);
+            EXPECT_EQ(warning, "");
+        } else {
+            EXPECT_FALSE(chosen);
+            EXPECT_EQ(warning, "x.BVN\nFile not found.\nPlease verify the correct file name was given.");
+            EXPECT_TRUE(stayed_open);
+        }
 
         open("x.BVN");
-        EXPECT_EQ(messages_.numbers(), (std::vector<int>{15})) << c.name;
-        EXPECT_FALSE(w().form_exists()) << c.name;
-        EXPECT_EQ(title(), "Belvane") << c.name;
-        struct stat st {};
-        ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.name;
-        std::filesystem::remove(fifo);
+        EXPECT_EQ(messages_.numbers(), (std::vector<int>{15}));
         messages_.clear();
+        if (!c.regular) {
+            // The window's own dialogs stand behind the preset: a name that
+            // got past the check would reach them and show no message.
+            EXPECT_FALSE(open_named_file(w(), preset, QString::fromStdString(name)));
+            EXPECT_EQ(messages_.numbers(), (std::vector<int>{49}));
+            messages_.clear();
+        }
+        ::alarm(0);
+
+        EXPECT_FALSE(w().form_exists());
+        EXPECT_EQ(title(), "Belvane");
+        EXPECT_LT(peak_kb() - peak_before, 64 * 1024) << "KB more at the peak";
+        struct stat after {};
+        ASSERT_EQ(::lstat(name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_blocks, before.st_blocks);
+        std::filesystem::remove(name);
+        std::filesystem::remove(name + ".fifo");
     }
 }
 
