@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,22 +31,98 @@ int form_font_height(int points)
     return -((points * SCREEN_DPI + 36) / 72);
 }
 
+QString plain_family(const QString& family)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
+    QString plain = family;
+    plain.remove(foundry);
+    return plain;
+}
+
+QStringList listed_faces(const std::vector<FaceDescription>& faces)
+{
+    QStringList listed;
+    for (const FaceDescription& face : faces) {
+        const QString name = plain_family(face.family);
+        if (name.isEmpty() || !face.scalable || face.symbol || !face.covers_windows1252)
+            continue;
+        if (plain_family(face.resolves_to).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        // The header keeps the name in Windows-1252, in 31 bytes.
+        std::string bytes;
+        if (!to_windows1252(name, bytes) || bytes.size() >= FACE_NAME_SIZE)
+            continue;
+        if (!listed.contains(name, Qt::CaseInsensitive))
+            listed << name;
+    }
+    listed.sort(Qt::CaseInsensitive);
+    return listed;
+}
+
+namespace {
+
+// Every character Windows-1252 holds, from the blank on.
+QString windows1252_characters()
+{
+    std::string bytes;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        if (b != 0x7F)
+            bytes += static_cast<char>(b);
+    QString text = from_windows1252(bytes);
+    text.remove(QChar(UNDEFINED_BYTE_SHOWN));
+    return text;
+}
+
+}  // namespace
+
+std::vector<FaceDescription> installed_faces()
+{
+    static const QString characters = windows1252_characters();
+    std::vector<FaceDescription> faces;
+    for (const QString& family : QFontDatabase::families()) {
+        FaceDescription face;
+        face.family = family;
+        const QFont font(family);
+        face.resolves_to = QFontInfo(font).family();
+        face.scalable = QFontDatabase::isSmoothlyScalable(family);
+        face.symbol = QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
+        const QRawFont raw = QRawFont::fromFont(font);
+        face.covers_windows1252 =
+            raw.isValid() && std::all_of(characters.begin(), characters.end(),
+                                         [&raw](QChar c) { return raw.supportsCharacter(c); });
+        faces.push_back(face);
+    }
+    return faces;
+}
+
+QString standing_in_for(const QString& face)
+{
+    return plain_family(QFontInfo(QFont(face)).family());
+}
+
 FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Font"));
-    face_ = new QFontComboBox(this);
-    // Scalable outline fonts of the Latin script only: the files are
-    // single-byte Latin text, and sizes must scale to the printer.
-    face_->setFontFilters(QFontComboBox::ScalableFonts);
-    face_->setWritingSystem(QFontDatabase::Latin);
+    face_ = new QComboBox(this);
     face_->setEditable(false);
+    face_->addItems(listed_faces(installed_faces()));
     original_face_ = std::string(font.face_name());
-    QString face = from_windows1252(font.face_name());
-    int at = face_->findText(face, Qt::MatchFixedString);
-    if (at < 0)
-        face_->setCurrentFont(QFont(face));  // the nearest installed font
-    else
-        face_->setCurrentIndex(at);
+    const QString face = from_windows1252(font.face_name());
+    original_index_ = face_->findText(face, Qt::MatchFixedString);
+    stand_in_ = new QLabel(this);
+    stand_in_->setWordWrap(true);
+    QSizePolicy keep = stand_in_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    stand_in_->setSizePolicy(keep);
+    if (original_index_ < 0) {
+        // Not installed: the file keeps its face, shown here with the face
+        // that stands in for it on this computer.
+        face_->insertItem(0, face);
+        original_index_ = 0;
+        stand_in_->setText(tr("%1 is not installed; %2 stands in for it.").arg(face, standing_in_for(face)));
+    }
+    face_->setCurrentIndex(original_index_);
+    stand_in_->setVisible(!stand_in_->text().isEmpty());
 
     size_ = new QComboBox(this);
     for (int points = FONT_SMALLEST_POINTS; points <= FONT_LARGEST_POINTS; ++points)
@@ -64,6 +142,7 @@ FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
 
     auto* form = new QFormLayout;
     form->addRow(tr("&Font:"), face_);
+    form->addRow(QString(), stand_in_);
     form->addRow(tr("&Size:"), size_);
     form->addRow(QString(), bold_);
     form->addRow(QString(), italic_);
@@ -77,7 +156,10 @@ FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
     layout->addWidget(sample_box);
     layout->addWidget(buttons);
 
-    connect(face_, &QFontComboBox::currentFontChanged, this, &FontDialog::update_sample);
+    connect(face_, &QComboBox::currentIndexChanged, this, [this](int at) {
+        stand_in_->setVisible(at == original_index_ && !stand_in_->text().isEmpty());
+        update_sample();
+    });
     connect(size_, &QComboBox::currentIndexChanged, this, &FontDialog::update_sample);
     connect(bold_, &QCheckBox::toggled, this, &FontDialog::update_sample);
     connect(italic_, &QCheckBox::toggled, this, &FontDialog::update_sample);
@@ -90,12 +172,16 @@ FormFont FontDialog::chosen() const
     font.height = static_cast<std::int16_t>(form_font_height(size_->currentData().toInt()));
     font.weight = static_cast<std::int16_t>(bold_->isChecked() ? 700 : 400);
     font.italic = italic_->isChecked() ? 1 : 0;
-    // The header holds the face in the file's code page; a family that it
-    // cannot spell keeps the face the file had.
+    // The file's face is kept byte for byte unless another face is chosen;
+    // every listed face has a name the header can hold.
     std::string face;
-    font.set_face_name(to_windows1252(face_->currentFont().family(), face) ? face : original_face_);
+    if (face_->currentIndex() == original_index_ || !to_windows1252(chosen_family(), face))
+        face = original_face_;
+    font.set_face_name(face);
     return font;
 }
+
+QString FontDialog::chosen_family() const { return face_->currentText(); }
 
 void FontDialog::update_sample()
 {

@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -19,6 +19,7 @@
 #include "report/font_dialog.h"
 #include "report/list_layout_dialog.h"
 #include "report/list_view_dialog.h"
+#include "report/printing.h"
 #include "report/report_commands.h"
 #include "report_fixture.h"
 
@@ -350,7 +351,7 @@ TEST(FormFontSize, PointsAndHeights)
 
 class FontTest : public ReportTest {};
 
-TEST_F(FontTest, OffersScalableFontsOfSixToTenPointsStartingOnTheFormFont)
+TEST_F(FontTest, OffersTheListedFacesOfSixToTenPointsStartingOnTheFormFont)
 {
     open_records(1);
     report::FontDialog dialog(definition.font, nullptr);
@@ -361,30 +362,135 @@ TEST_F(FontTest, OffersScalableFontsOfSixToTenPointsStartingOnTheFormFont)
     EXPECT_EQ(sizes->currentText(), "10");
     EXPECT_TRUE(dialog.bold_box()->isChecked());
     EXPECT_FALSE(dialog.italic_box()->isChecked());
-    EXPECT_EQ(dialog.face_box()->fontFilters(), QFontComboBox::ScalableFonts);
+    // The faces are those the filter keeps of what is installed, and the
+    // file's face, heading them when it is not among them.
+    const QStringList listed = report::listed_faces(report::installed_faces());
+    QStringList shown;
+    for (int i = 0; i < dialog.face_box()->count(); ++i)
+        shown << dialog.face_box()->itemText(i);
+    const QString file_face = from_windows1252(definition.font.face_name());
+    EXPECT_EQ(dialog.face_box()->currentText().compare(file_face, Qt::CaseInsensitive), 0);
+    if (!listed.contains(file_face, Qt::CaseInsensitive))
+        shown.removeFirst();
+    EXPECT_EQ(shown, listed);
     FormFont unchanged = dialog.chosen();
     EXPECT_EQ(unchanged.height, -13);
     EXPECT_EQ(unchanged.weight, 700);
+    EXPECT_EQ(unchanged.face_name(), definition.font.face_name());
+}
+
+// The filter on face descriptions as the font database could give them.
+TEST(FontFaces, OnlyScalableTextFacesOfWindows1252OnceAndNoAliases)
+{
+    auto text = [](const QString& family) { return report::FaceDescription{family, family, true, false, true}; };
+    auto with = [&text](const QString& family, auto change) {
+        report::FaceDescription face = text(family);
+        change(face);
+        return face;
+    };
+    const std::vector<report::FaceDescription> faces = {
+        text("Liberation Sans"),
+        text("Nimbus Sans [urw]"),
+        text("Nimbus Sans [UKWN]"),  // the same family from another foundry
+        with("Sans Serif", [](auto& f) { f.resolves_to = "DejaVu Sans"; }),
+        with("Monospace", [](auto& f) { f.resolves_to = "DejaVu Sans Mono"; }),
+        // Symbol fonts seem to hold the Latin letters through their symbol map.
+        with("Standard Symbols PS", [](auto& f) { f.symbol = true; }),
+        with("D050000L [urw]", [](auto& f) { f.symbol = true; }),
+        with("DejaVu Math TeX Gyre", [](auto& f) { f.covers_windows1252 = false; }),
+        with("Fixed", [](auto& f) { f.scalable = false; }),
+        text(QString::fromUtf8("\xe6\x80\x9d\xe6\xba\x90\xe9\xbb\x91\xe4\xbd\x93")),  // no Windows-1252 name
+        text(QString(31, QLatin1Char('L'))),
+        text(QString(32, QLatin1Char('M'))),  // longer than the header keeps
+        text(QString::fromUtf8("Caf\xc3\xa9 Serif")),
+        text("apex Gothic"),
+        text(""),
+    };
+    EXPECT_EQ(report::listed_faces(faces),
+              QStringList({"apex Gothic", QString::fromUtf8("Caf\xc3\xa9 Serif"), "Liberation Sans",
+                           QString(31, QLatin1Char('L')), "Nimbus Sans"}));
+    EXPECT_EQ(report::plain_family("Nimbus Sans [urw]"), "Nimbus Sans");
+    EXPECT_EQ(report::plain_family("Nimbus Sans"), "Nimbus Sans");
+}
+
+TEST_F(FontTest, AFaceThatIsNotInstalledIsKeptAndItsStandInNamed)
+{
+    open_records(2);
+    const QString absent = QStringLiteral("Frobozz Grotesque");
+    definition.font.set_face_name("Frobozz Grotesque");
+    const QString stand_in = report::standing_in_for(absent);
+    ASSERT_NE(stand_in, absent);
+    {
+        report::FontDialog dialog(definition.font, nullptr);
+        QComboBox* faces = dialog.face_box();
+        EXPECT_EQ(faces->currentIndex(), 0);
+        EXPECT_EQ(faces->currentText(), absent);
+        EXPECT_FALSE(dialog.stand_in_note()->isHidden());
+        EXPECT_TRUE(dialog.stand_in_note()->text().contains(stand_in)) << dialog.stand_in_note()->text().toStdString();
+        EXPECT_TRUE(dialog.stand_in_note()->text().contains(absent));
+        // Another face, chosen, is the face; the note goes.
+        if (faces->count() > 1) {
+            faces->setCurrentIndex(1);
+            EXPECT_EQ(dialog.chosen().face_name(), faces->itemText(1).toStdString());
+            EXPECT_TRUE(dialog.stand_in_note()->isHidden());
+            faces->setCurrentIndex(0);
+            EXPECT_FALSE(dialog.stand_in_note()->isHidden());
+        }
+    }
+
+    // Only the size changed: the header keeps the file's face.
+    test_support::when_modal([](QWidget* w) {
+        auto* d = static_cast<report::FontDialog*>(w);
+        d->size_box()->setCurrentIndex(2);
+        d->accept();
+    });
+    report::font_command(host);
+    EXPECT_EQ(definition.font.face_name(), "Frobozz Grotesque");
+    ASSERT_TRUE(save());
+    FormDefinition reopened;
+    InventoryFile again;
+    again.path = file.path;
+    ASSERT_TRUE(load_form_definition(services, again, reopened));
+    EXPECT_EQ(reopened.font.face_name(), "Frobozz Grotesque");
+    EXPECT_EQ(reopened.font.height, -11);
+
+    // The printed list's columns are measured in the face that stands in.
+    FormFont standing = definition.font;
+    std::string stand_in_bytes;
+    ASSERT_TRUE(to_windows1252(stand_in, stand_in_bytes));
+    standing.set_face_name(stand_in_bytes);
+    const QFont printed = report::printer_font(definition.font, 600);
+    EXPECT_EQ(report::plain_family(QFontInfo(printed).family()), stand_in);
+    EXPECT_EQ(QFontMetrics(printed).averageCharWidth(),
+              QFontMetrics(report::printer_font(standing, 600)).averageCharWidth());
 }
 
 TEST_F(FontTest, ChosenFontIsAppliedMarkedAndSurvivesSaveAndReopen)
 {
     open_records(2);
-    test_support::when_modal([](QWidget* w) {
+    // Any listed face other than the file's.
+    QString other;
+    for (const QString& face : report::listed_faces(report::installed_faces()))
+        if (face.compare(from_windows1252(definition.font.face_name()), Qt::CaseInsensitive) != 0)
+            other = face;
+    test_support::when_modal([&other](QWidget* w) {
         auto* d = static_cast<report::FontDialog*>(w);
         d->size_box()->setCurrentIndex(2);  // 8 points
         d->bold_box()->setChecked(false);
         d->italic_box()->setChecked(true);
-        d->face_box()->setCurrentFont(QFont("DejaVu Serif"));
+        if (!other.isEmpty())
+            d->face_box()->setCurrentText(other);
         d->accept();
     });
+    const std::string before(definition.font.face_name());
     report::font_command(host);
+    const std::string face = other.isEmpty() ? before : other.toStdString();
     EXPECT_EQ(host.fonts_applied, 1);
     EXPECT_EQ(host.changes_marked, 1);
     EXPECT_EQ(definition.font.height, -11);
     EXPECT_EQ(definition.font.weight, 400);
     EXPECT_EQ(definition.font.italic, 1);
-    EXPECT_EQ(definition.font.face_name(), "DejaVu Serif");
+    EXPECT_EQ(definition.font.face_name(), face);
 
     ASSERT_TRUE(save());
     FormDefinition reopened;
@@ -394,7 +500,7 @@ TEST_F(FontTest, ChosenFontIsAppliedMarkedAndSurvivesSaveAndReopen)
     EXPECT_EQ(reopened.font.height, -11);
     EXPECT_EQ(reopened.font.weight, 400);
     EXPECT_EQ(reopened.font.italic, 1);
-    EXPECT_EQ(reopened.font.face_name(), "DejaVu Serif");
+    EXPECT_EQ(reopened.font.face_name(), face);
 }
 
 TEST_F(FontTest, CancelChangesNothing)
