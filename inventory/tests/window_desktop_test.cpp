@@ -2,6 +2,7 @@
 // a menu leaves the box being typed in alone, the window keeps its place
 // and size between runs and grows, the second key of Select Records, and
 // help that says where its document is when no browser opens it.
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,10 +11,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "select/dialogs/sort_dialog.h"
 #include "select/field_values.h"
 #include "window/about_box.h"
 #include "window/dialog_frames.h"
 #include "window/message_box.h"
+#include "window/select_wiring.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {
@@ -227,6 +230,11 @@ TEST_F(DesktopTest, CtrlFSelectsRecordsAsAltSpaceDoes) {
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(form()->field_text(ITEM), "Item 1") << "the keys are not typed";
     EXPECT_TRUE(w().button(CMD_SELECT_RECORDS)->toolTip().contains("Ctrl+F"));
+    // The menu shows both keys.
+    bool shown = false;
+    for (QAction* item : w().popup(2)->actions())
+        shown |= item->text().startsWith("Select& Records") && item->text().endsWith("\tAlt+Space, Ctrl+F");
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(DesktopTest, HelpThatNoBrowserOpensSaysWhereTheDocumentIs) {
@@ -262,6 +270,80 @@ TEST_F(DesktopTest, HelpThatNoBrowserOpensSaysWhereTheDocumentIs) {
     qputenv("PATH", QByteArray::fromStdString((dir_ / "empty").string()));
     w().show_help(0);
     qputenv("PATH", old_path);
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_HELP_NOT_SHOWN});
+}
+
+void inspect_modal(const std::function<void()>& open, const std::function<void(QWidget*)>& look);
+
+// Pick lists, each its longest choice; Category's is "Lighting Fixtures".
+TEST_F(DesktopTest, PickListsShowTheirChoicesWholeWithoutCoveringTheirRow) {
+    make_inventory("two.BVN", 2);
+    open("two.BVN");
+    QWidget* content = box(CATEGORY)->parentWidget();
+    auto check = [&](const char* font) {
+        for (int field = 0; field < form()->field_count(); ++field) {
+            auto* c = qobject_cast<QComboBox*>(box(field));
+            if (!c) continue;
+            const QFontMetrics fm(c->font());
+            int widest = 0;
+            for (int i = 0; i < c->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
+            EXPECT_GT(c->view()->minimumWidth(), widest) << font << " field " << field;
+            // Never over another label or box of its row.
+            for (QWidget* other : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != c && other->isVisible())
+                    EXPECT_FALSE(c->geometry().intersects(other->geometry()))
+                        << font << " field " << field << " covers " << other->objectName().toStdString();
+            }
+            if (field == CATEGORY) {
+                EXPECT_GE(c->lineEdit()->width(), fm.horizontalAdvance("Lighting Fixtures")) << font;
+            }
+        }
+    };
+    check("the file's font");
+    FormFontSetup small;
+    small.height = -8;
+    small.weight = 400;
+    small.face = form()->description_box()->font().family();
+    form()->apply_font(small);
+    check("6 points");
+
+    // A long value is shown from its start, as the edit boxes show theirs.
+    form()->set_field_text(CATEGORY, std::string(40, 'W') + " and the rest");
+    EXPECT_EQ(edit(CATEGORY)->cursorPosition(), 0);
+}
+
+// The caption of a dialog of a fixed size is not cut by its title bar.
+TEST_F(DesktopTest, AFixedDialogIsWideEnoughForItsCaption) {
+    install_dialog_frames(application());
+    dialogs::SortDialog sort(&w(), "Warranty Expiration", false);
+    sort.show();
+    QApplication::processEvents();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(sort.width(), QFontMetrics(bold).horizontalAdvance(sort.windowTitle()) + 40);
+    EXPECT_GE(sort.width(), caption_width(&sort));
+    EXPECT_EQ(sort.minimumSize(), sort.maximumSize());
+}
+
+// Help from a dialog goes through the window's one opener, and says where
+// the document is when it cannot be shown.
+TEST_F(DesktopTest, ADialogsHelpButtonSaysWhereTheDocumentIsToo) {
+    install_select_commands(w());
+    make_inventory("two.BVN", 2);
+    open("two.BVN");
+    std::vector<QUrl> asked;
+    w().set_url_opener([&asked](const QUrl& url) {
+        asked.push_back(url);
+        return false;
+    });
+    focus_field(PURCHASE_DATE);
+    inspect_modal([this] { run(CMD_SORT); },
+                  [](QWidget* dialog) {
+                      for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                          if (b->text() == "&Help") b->click();
+                  });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].toLocalFile(), w().help_url().toLocalFile());
     EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_HELP_NOT_SHOWN});
 }
 

@@ -3,7 +3,7 @@
 // typed or pasted.
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QStatusBar>
+#include <QToolTip>
 
 #include "store/qt/shown_text.h"
 #include "window_fixture.h"
@@ -42,7 +42,8 @@ protected:
         return static_cast<QLineEdit*>(box(field));
     }
     QPlainTextEdit* description() { return form()->description_box(); }
-    QString status() { return w().statusBar()->currentMessage(); }
+    // What the window says about a refused character, at the box.
+    QString status() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
     std::string saved() {
         run(CMD_SAVE);
         return read_bytes(path("OLD.BVN"));
@@ -111,12 +112,13 @@ TEST_F(TextTest, AnEditedFieldKeepsItsUndefinedBytesAndTakesNewCharactersAsTheir
 }
 
 TEST_F(TextTest, ACharacterTheFileCannotHoldIsRefusedWhereItIsTypedAndSaidOnce) {
-    type_in(MODEL, QStringLiteral("a\u0109b"));
+    type_in(MODEL, QStringLiteral("a\u0109"));
+    EXPECT_TRUE(status().contains(QStringLiteral("\u0109"))) << status().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("Windows-1252")));
+    keys(box(MODEL), QStringLiteral("b"));
     EXPECT_EQ(form()->field_text(MODEL), "ab");
     ASSERT_EQ(refused_.size(), 1u);
     EXPECT_EQ(refused_[0], QStringLiteral("\u0109"));
-    EXPECT_TRUE(status().contains(QStringLiteral("\u0109"))) << status().toStdString();
-    EXPECT_TRUE(status().contains(QStringLiteral("Windows-1252")));
 
     description()->setFocus();
     keys(description(), QStringLiteral("\u0109"));

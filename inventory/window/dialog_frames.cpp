@@ -1,10 +1,11 @@
 #include "window/dialog_frames.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
-#include <QLayout>
+#include <QFontMetrics>
 #include <QWindow>
 
 namespace belvane::window {
@@ -20,6 +21,18 @@ constexpr Qt::WindowFlags DIALOG_FLAGS = Qt::Dialog | Qt::CustomizeWindowHint |
 bool resizable(const QDialog* dialog) {
     return dialog->isSizeGripEnabled() || qobject_cast<const QFileDialog*>(dialog) ||
            dialog->inherits("QPrintPreviewDialog");
+}
+
+// A fixed dialog is at least as wide as its caption in a bold title font,
+// with room for the icon and the buttons of the title bar, so that the
+// window manager does not cut the caption.
+void make_room_for_caption(QDialog* dialog, QLayout* layout) {
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (!box || (box->direction() != QBoxLayout::TopToBottom && box->direction() != QBoxLayout::BottomToTop) ||
+        dialog->property("belvaneCaptionRoom").isValid())
+        return;
+    dialog->setProperty("belvaneCaptionRoom", true);
+    box->addStrut(caption_width(dialog));
 }
 
 class DialogFrames final : public QObject {
@@ -47,6 +60,7 @@ protected:
             if (QLayout* layout = dialog->layout()) {
                 if (layout->sizeConstraint() == QLayout::SetDefaultConstraint)
                     layout->setSizeConstraint(QLayout::SetFixedSize);
+                make_room_for_caption(dialog, layout);
                 layout->activate();
             } else {
                 dialog->setFixedSize(dialog->size());
@@ -57,6 +71,14 @@ protected:
 };
 
 }  // namespace
+
+int caption_width(const QWidget* dialog) {
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    // The icon and up to three buttons, each about a line high, and margins.
+    return fm.horizontalAdvance(dialog->windowTitle()) + 6 * fm.height();
+}
 
 bool has_dialog_frame(const QWidget* dialog) {
     const Qt::WindowFlags f = dialog->windowFlags();

@@ -10,6 +10,11 @@ class QWidget;
 
 namespace belvane::window {
 
+// The width a dialog needs for its caption in the title bar: a bold title
+// font's width of the text, and room for the icon and buttons beside it.
+// Dialogs of a fixed size are made at least this wide.
+int caption_width(const QWidget* dialog);
+
 // The window flags of a dialog: title, system menu and close button.
 bool has_dialog_frame(const QWidget* dialog);
 

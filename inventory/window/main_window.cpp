@@ -20,7 +20,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QStatusBar>
+#include <QToolTip>
 
 #include "resources/resources.h"
 #include "select/field_values.h"
@@ -373,16 +373,13 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     build_left_column();
     build_menu();
     build_accelerators();
-    // Says why a typed or pasted character was not taken.
-    statusBar();
     set_window_title(*session_, program_name());
     resize(first_size());
 }
 
 QSize MainWindow::first_size() const {
     const QSize client = centralWidget()->minimumSize();
-    return {client.width(),
-            client.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height()};
+    return {client.width(), client.height() + menuBar()->sizeHint().height()};
 }
 
 void MainWindow::restore_placement() {
@@ -787,7 +784,12 @@ void MainWindow::build_form() {
     connect(form_.get(), &RecordForm::changed, this, &MainWindow::on_form_changed);
     connect(form_.get(), &RecordForm::date_normalised, this, [this] { mark_changed(*session_, true); });
     connect(form_.get(), &RecordForm::character_refused, this, [this](const QString& character) {
-        statusBar()->showMessage(refused_character_text(character), STATUS_MESSAGE_MS);
+        // Says why at the box, as the dialogs' boxes do; a status bar would
+        // be an empty band under the form the rest of the time.
+        QWidget* box = QApplication::focusWidget();
+        if (!box) box = this;
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), refused_character_text(character), box,
+                           QRect(), STATUS_MESSAGE_MS);
     });
     connect(form_.get(), &RecordForm::description_focus_changed, this, [this](bool in) {
         buttons_[CMD_SORT]->setEnabled(!in && form_exists());

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QValidator>
 
@@ -503,6 +504,7 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
         boxes_.push_back(box);
     }
     for (std::size_t i = 1; i < boxes_.size(); ++i) QWidget::setTabOrder(boxes_[i - 1], boxes_[i]);
+    for (int i = 0; i < field_count(); ++i) fit_pick_list(i);
     for (QLabel* l : labels_) l->show();
     for (QWidget* b : boxes_) b->show();
 }
@@ -583,6 +585,8 @@ void RecordForm::set_field_text(int field, const std::string& text) {
         const QString t = from_windows1252(text);
         c->setCurrentIndex(c->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
         c->setEditText(t);
+        // Shown from its start, as the other boxes are, however long.
+        c->lineEdit()->setCursorPosition(0);
     } else {
         auto* e = static_cast<QLineEdit*>(box);
         e->setText(from_windows1252(text));
@@ -631,6 +635,42 @@ void RecordForm::add_choice(int field, const QString& text) {
     insert_sorted(c, bytes);
     c->setEditText(edit);
     --setting_values_;
+    fit_pick_list(field);
+}
+
+void RecordForm::fit_pick_list(int field) {
+    QComboBox* c = combo(field);
+    if (!c || field >= res::FIELD_COUNT) return;
+    const res::FieldResource& own = res::FIELDS[field];
+    // The room: up to the nearest label or box to the right on the same row
+    // (a small gap before it), or the right edge of the form's layout.
+    const int top = own.control_rect.y, bottom = own.control_rect.y + BOX_HEIGHT_DU;
+    const int left = own.control_rect.x, right = left + own.control_rect.width;
+    int limit = 0;
+    for (const res::FieldResource& other : res::FIELDS)
+        limit = std::max(limit, other.control_rect.x + other.control_rect.width);
+    for (const res::FieldResource& other : res::FIELDS) {
+        for (const res::DialogRect& r : {other.label_rect, other.control_rect}) {
+            const int r_bottom = r.y + std::min(r.height, BOX_HEIGHT_DU);
+            if (&other != &own && r.x >= right && r.y < bottom && r_bottom > top)
+                limit = std::min(limit, r.x - 3);
+        }
+    }
+    int widest = 0;
+    const QFontMetrics fm(c->font());
+    for (int i = 0; i < c->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = true;
+    const int wanted = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                    QSize(widest + fm.averageCharWidth(), fm.height()), c)
+                           .width();
+    const int least = px(own.control_rect.width * du_x_);
+    const int most = std::max(least, px(limit * du_x_) - px(left * du_x_));
+    c->resize(std::clamp(wanted, least, most), c->height());
+    // The dropped list shows every choice whole whatever the box's width.
+    c->view()->setMinimumWidth(widest + fm.averageCharWidth() * 2 +
+                               c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c));
 }
 
 bool RecordForm::delete_choice(int field, const QString& text) {
@@ -659,6 +699,7 @@ void RecordForm::apply_font(const FormFontSetup& f) {
         box->update();
     }
     description_->setFont(font);
+    for (int i = 0; i < field_count(); ++i) fit_pick_list(i);
 }
 
 void RecordForm::focus_field(int field) {

@@ -193,6 +193,9 @@ signals:
     void character_refused(const QString& character);
 
 private:
+    // Widens a pick list's box for its longest choice in its font, as far
+    // as the room before the next control of its row; its list, wholly.
+    void fit_pick_list(int field);
     void scroll_by(int pixels);
     void scroll_into_view(QWidget* box);
     void normalise(int field);
