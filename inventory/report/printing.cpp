@@ -142,14 +142,6 @@ bool ask_yes(ReportHost& host, int number)
     return show_message(host.services().messages, number, BoxStyle::question) == Button::yes;
 }
 
-void job_not_started(ReportHost& host)
-{
-    QMessageBox::warning(host.owner(), from_windows1252(resources::string_text(resources::STR_PROGRAM_NAME)),
-                         QObject::tr("The print job could not be started, so nothing was "
-                                     "printed. Check the printer (or the file name) chosen in "
-                                     "the print dialog."));
-}
-
 // Copies are laid out here, not by the printer driver, so that the page
 // order is ours; the count the user chose stays in the settings afterwards.
 class CopiesKept {
@@ -179,6 +171,14 @@ std::string shown_value(const FormDefinition& definition, const RecordValues& va
 }
 
 }  // namespace
+
+void report_job_not_started(ReportHost& host)
+{
+    QMessageBox::warning(host.owner(), from_windows1252(resources::string_text(resources::STR_PROGRAM_NAME)),
+                         QObject::tr("The print job could not be started, so nothing was "
+                                     "printed. Check the printer (or the file name) chosen in "
+                                     "the print dialog."));
+}
 
 // ---- Print Record ------------------------------------------------------------
 
@@ -224,7 +224,7 @@ bool print_record(ReportHost& host)
     for (int copy = 0; copy < copies.copies(); ++copy) {
         if (!painter.isActive()) {
             if (!painter.begin(&printer)) {
-                job_not_started(host);
+                report_job_not_started(host);
                 return printed;
             }
             painter.setFont(font);
@@ -274,7 +274,7 @@ bool paint_list(ReportHost& host, QPrinter& printer, TooWide too_wide)
     printer.setDocName(from_program_text(name));
     QPainter painter;
     if (!painter.begin(&printer)) {
-        job_not_started(host);
+        report_job_not_started(host);
         return false;
     }
     painter.setFont(font);

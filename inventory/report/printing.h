@@ -103,6 +103,9 @@ bool print_list(ReportHost& host);
 // there. `run` shows the dialog (exec() when empty); tests pass their own.
 bool preview_list(ReportHost& host, const std::function<void(QPrintPreviewDialog&)>& run = {});
 
+// Tells the user that a print job could not be started.
+void report_job_not_started(ReportHost& host);
+
 // Message numbers of printing.
 inline constexpr int MSG_RECORD_TOO_WIDE = 43;
 inline constexpr int MSG_LIST_TOO_WIDE = 46;

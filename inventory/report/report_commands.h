@@ -11,6 +11,7 @@ class ReportHost;
 inline constexpr int CMD_PRINT_RECORD = 4005;
 inline constexpr int CMD_PRINT_LIST = 4006;
 inline constexpr int CMD_PRINT_PREVIEW = 4007;
+inline constexpr int CMD_PRINT_INSURANCE_REPORT = 4008;
 inline constexpr int CMD_VIEW_LIST = 4044;
 inline constexpr int CMD_PRINTER_SETUP = 4046;
 inline constexpr int CMD_FONT = 40012;

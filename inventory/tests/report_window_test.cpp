@@ -1,14 +1,20 @@
 // The report commands wired into the real main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCheckBox>
+#include <QFile>
 #include <QListView>
+#include <QMenu>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 
 #include "report/about_box.h"
 #include "report/font_dialog.h"
+#include "report/insurance_report_dialog.h"
 #include "report/list_layout_dialog.h"
 #include "report/list_view_dialog.h"
 #include "report/print_settings.h"
@@ -100,6 +106,74 @@ TEST_F(ReportWindowTest, PrintRecordAndAboutFromTheMenu)
     });
     run(CMD_ABOUT);
     EXPECT_TRUE(full_box);
+}
+
+TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
+{
+    auto file_items = [this] {
+        w().prepare_popup(MENU_FILE);
+        std::vector<std::string> texts;
+        for (QAction* a : w().popup(MENU_FILE)->actions())
+            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        return texts;
+    };
+    std::vector<std::string> items = file_items();
+    auto at = std::find(items.begin(), items.end(), "&Print List...");
+    ASSERT_NE(at, items.end());
+    ASSERT_GE(items.end() - at, 3);
+    EXPECT_EQ(at[2], "Print Ins&urance Report...\tAlt+I");
+    QAction* item = w().action(CMD_PRINT_INSURANCE_REPORT);
+    EXPECT_FALSE(item->isEnabled());
+
+    // A file without records has nothing to report: grayed, and its key
+    // does nothing.
+    make_inventory("EMPTY.BVN", 0);
+    open("EMPTY.BVN");
+    ASSERT_TRUE(form());
+    file_items();
+    EXPECT_FALSE(item->isEnabled());
+    run(CMD_CLOSE);
+
+    make_inventory("HOME.BVN", 3, [](int k, RecordValues& v) { v.set_field(9, std::to_string(k) + "00.00"); });
+    open("HOME.BVN");
+    file_items();
+    EXPECT_TRUE(item->isEnabled());
+    go_to(2);
+    focus_field(2);
+    bool shown = false;
+    when_modal([&](QWidget* w) {
+        auto* d = qobject_cast<report::InsuranceReportDialog*>(w);
+        ASSERT_TRUE(d);
+        shown = true;
+        // Purchase Price only has values.
+        EXPECT_TRUE(d->amount_box(0)->isChecked());
+        EXPECT_FALSE(d->amount_box(1)->isChecked());
+        EXPECT_FALSE(d->amount_box(2)->isChecked());
+        EXPECT_TRUE(d->title_box()->text().startsWith("HOME.BVN, "));
+        QPushButton* help = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "&Help")
+                help = b;
+        ASSERT_TRUE(help);
+        help->click();
+        d->accept();
+    });
+    key(box(2), Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(opened_urls_.empty());
+    EXPECT_EQ(opened_urls_.back().fragment(), "9110");
+    QFile help(opened_urls_.back().toLocalFile());
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(help.readAll().contains("id=\"9110\""));
+    // The field the user was in takes the focus back (once the window is active again).
+    EXPECT_EQ(w().focusWidget(), box(2));
+
+    std::string text = belvane::test_support::run("pdftotext '" + path("out.pdf") + "' -");
+    for (const char* word : {"HOME.BVN, ", "Total Purchase Price:", "600.00", "Item 1", "Item 2", "Item 3",
+                             "Page 1 of 1"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    EXPECT_EQ(text.find("Appraised"), std::string::npos);
+    EXPECT_FALSE(title().endsWith('*'));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST_F(WindowTest, MenuBarHoldsTheMenuResource) {
     EXPECT_EQ(items(w(), MENU_FILE),
               (std::vector<std::string>{"&New...", "&Open...\tAlt+O", "&Close", "&Save\tAlt+S",
                                         "Save &As...", "-", "Pr&inter Setup...", "Print &Record...",
-                                        "&Print List...", "Print Pre&view...", "-", "E&xit\tAlt+F4"}));
+                                        "&Print List...", "Print Pre&view...",
+                                        "Print Ins&urance Report...\tAlt+I", "-", "E&xit\tAlt+F4"}));
     EXPECT_FALSE(w().action(CMD_CLOSE)->isEnabled());
     EXPECT_TRUE(w().action(CMD_PRINTER_SETUP)->isEnabled());
     std::vector<std::string> bar;

@@ -85,6 +85,7 @@ constexpr MenuItem MENU_105[] = {
     {MENU_FILE, "Print &Record...", CMD_PRINT_RECORD, true},
     {MENU_FILE, "&Print List...", CMD_PRINT_LIST, true},
     {MENU_FILE, "Print Pre&view...", CMD_PRINT_PREVIEW, true},
+    {MENU_FILE, "Print Ins&urance Report...\tAlt+I", CMD_PRINT_INSURANCE_REPORT, true},
     {MENU_FILE, nullptr, 0, false},
     {MENU_FILE, "E&xit\tAlt+F4", CMD_EXIT, false},
     {MENU_EDIT, "&Undo\tCtrl+Z", CMD_UNDO, false},
@@ -135,6 +136,7 @@ const Accelerator ACCELERATORS_108[] = {
     // Desktops keep Alt+Space for their window menu: a second key that
     // reaches the program.
     {Qt::CTRL | Qt::Key_F, CMD_SELECT_RECORDS},
+    {Qt::ALT | Qt::Key_I, CMD_PRINT_INSURANCE_REPORT},
 };
 
 // The eight buttons: label, command, top edge.
@@ -589,6 +591,8 @@ void MainWindow::prepare_popup(int position) {
     if (position == MENU_FILE) {
         for (int id : {CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_PRINT_RECORD, CMD_PRINT_LIST, CMD_PRINT_PREVIEW})
             actions_[id]->setEnabled(form_exists());
+        // The insurance report needs records to report on.
+        actions_[CMD_PRINT_INSURANCE_REPORT]->setEnabled(form_exists() && f.total_count > 0);
     } else if (position == MENU_EDIT) {
         QList<QAction*> items = menu->actions();
         if (items.size() == 8) {

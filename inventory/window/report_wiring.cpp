@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "report/insurance_printing.h"
 #include "report/print_settings.h"
 #include "report/report_commands.h"
 #include "report/report_host.h"
@@ -98,6 +99,7 @@ report::PrintSettings& install_report_commands(MainWindow& window)
     window.set_command_handler(CMD_VIEW_LIST, [host] { report::view_list_command(*host); });
     window.set_command_handler(CMD_PRINT_LIST, [host] { report::print_list_command(*host); });
     window.set_command_handler(CMD_PRINT_PREVIEW, [host] { report::print_preview_command(*host); });
+    window.set_command_handler(CMD_PRINT_INSURANCE_REPORT, [host] { report::insurance_report_command(*host); });
     window.set_command_handler(CMD_PRINTER_SETUP, [host] { report::printer_setup_command(*host); });
     window.set_command_handler(CMD_PRINT_RECORD, [host] { report::print_record_command(*host); });
     window.set_command_handler(CMD_FONT, [host] { report::font_command(*host); });

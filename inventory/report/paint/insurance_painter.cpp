@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 
 #include "report/core/page_layout.h"
 
@@ -92,7 +91,7 @@ std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& 
 
 bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& report,
                             const ReportOptions& options, const FormFont& font,
-                            const std::vector<int>& order, int* page_count)
+                            int* page_count, int copies, bool collate)
 {
     ReportFonts fonts = fitting_fonts(device, report, options, font);
     DeviceMeasure measure(fonts, &device);
@@ -100,11 +99,8 @@ bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& re
         lay_out_insurance_report(report, options, measure, device.width(), device.height());
     if (page_count)
         *page_count = static_cast<int>(pages.size());
-    std::vector<int> sequence = order;
-    if (sequence.empty()) {
-        sequence.resize(pages.size());
-        std::iota(sequence.begin(), sequence.end(), 0);
-    }
+    const std::vector<int> sequence =
+        page_order(static_cast<int>(pages.size()), std::max(1, copies), collate);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -146,7 +142,7 @@ bool write_report_pdf(const std::string& path, const InsuranceReport& report,
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(report_qstring(options.title));
         writer.setCreator(QStringLiteral("belvane-tool"));
-        if (!paint_insurance_report(writer, report, options, font, {}, &pages)) {
+        if (!paint_insurance_report(writer, report, options, font, &pages)) {
             QFile::remove(partial);
             error = "cannot write " + path + ".";
             return false;

@@ -51,13 +51,14 @@ private:
     QFontMetrics regular_, bold_, title_;
 };
 
-// Lays the report out on `device` and draws its pages in `order` (0-based
-// page numbers; empty: each page once), starting a new page on the device
-// between pages. False when the painter cannot start on the device (nothing
-// drawn). `pages` gets the number of pages of one copy.
+// Lays the report out on `device` and draws `copies` copies of its pages,
+// the whole set once per copy when `collate`, else each page `copies` times
+// before the next, starting a new page on the device between pages. False
+// when the painter cannot start on the device (nothing drawn). `pages` gets
+// the number of pages of one copy.
 bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& report,
                             const ReportOptions& options, const FormFont& font,
-                            const std::vector<int>& order = {}, int* pages = nullptr);
+                            int* pages = nullptr, int copies = 1, bool collate = true);
 
 // Pages of one copy, laid out on `device` without drawing.
 std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& report,
