@@ -211,15 +211,45 @@ bool check_file(Services& services, const std::string& path) {
     return read && signature == line1 && compare_text(version, line2) >= 0;
 }
 
-bool create_file_at(Services& services, const std::string& path) {
+namespace {
+
+// The bytes of a new data file: each line of the built-in definition,
+// LF-ended, then "~". False when there is no definition.
+bool new_file_content(std::string& content) {
     DefinitionText definition;
-    if (!open_definition_text(definition)) return fail_with(services, MSG_CREATE, path);
-    std::string content, line;
+    if (!open_definition_text(definition)) return false;
+    std::string line;
     while (read_definition_line(definition, line, DEFINITION_LINE_MAX)) {
         content += line;
         content += '\n';
     }
     content += RECORD_END;
+    return true;
+}
+
+}  // namespace
+
+IoStatus create_new_file_at(Services& services, const std::string& path) {
+    std::string content;
+    if (!new_file_content(content)) return fail_with(services, MSG_CREATE, path), IoStatus::error;
+    File data(services.files);
+    // O_EXCL: the test for a file there and its creation are one step, so
+    // nothing that bears the name is replaced, whatever its mode.
+    const IoStatus opened = data.try_open(path, OpenMode::create_new);
+    if (opened == IoStatus::exists) return opened;
+    if (opened != IoStatus::ok) return fail_with(services, MSG_CREATE, path), IoStatus::error;
+    bool written = data.set_attributes(nullptr) == IoStatus::ok && data.write_all(content) && data.sync();
+    if (!data.close() || !written) {
+        // The file is this run's own, and half a file is no inventory.
+        services.files.remove(path);
+        return fail_with(services, MSG_CREATE, path), IoStatus::error;
+    }
+    return IoStatus::ok;
+}
+
+bool create_file_at(Services& services, const std::string& path) {
+    std::string content;
+    if (!new_file_content(content)) return fail_with(services, MSG_CREATE, path);
     File data(services.files);
     if (!data.open(path, OpenMode::create)) return fail_with(services, MSG_CREATE, path);
     bool written = data.write_all(content);

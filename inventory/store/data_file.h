@@ -169,6 +169,13 @@ bool check_file(Services& services, const std::string& path);
 // built-in definition, LF-ended, then "~". Message 56 on failure.
 bool create_file_at(Services& services, const std::string& path);
 
+// As create_file_at, but only where nothing bears the name yet: a file of
+// any mode (even one this process cannot read), a link or a directory
+// there gives `exists`, shows nothing and is left alone. The new file gets
+// the permissions of a new file (0666 less the umask). `error` after
+// message 56, with nothing left at `path`.
+IoStatus create_new_file_at(Services& services, const std::string& path);
+
 // create_file_at of "UNTITLED.BVN" in the current directory; sets the path
 // and title of `file`.
 bool create_file(Services& services, InventoryFile& file);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "store_fixture.h"
@@ -33,8 +34,11 @@ struct ToolRun {
 
 class ToolTest : public StoreTest {
 protected:
-    ToolRun tool(const std::string& arguments) {
-        std::string command = std::string("'") + BELVANE_TOOL + "' " + arguments + " >'" +
+    // `as_user`: run as an ordinary user (nobody) when the test runs as
+    // root, whom no file mode keeps out.
+    ToolRun tool(const std::string& arguments, bool as_user = false) {
+        const std::string user = as_user && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        std::string command = user + "'" + BELVANE_TOOL + "' " + arguments + " >'" +
                               path_of("out") + "' 2>'" + path_of("err") + "'";
         int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(path_of("out")),
@@ -57,10 +61,67 @@ TEST_F(ToolTest, NewWritesTheBytesOfANewFileAndNeverReplacesOne) {
     EXPECT_THAT(r.err, HasSubstr("You must choose a file that ends in .BVN."));
 }
 
+// Whatever bears the name stays as it was, even what new could write but
+// not read, and a link is not followed to make the file it names.
+TEST_F(ToolTest, NewReplacesNothingThatBearsTheName) {
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a write-only inventory",
+         [](const std::string& p) {
+             write_bytes(p, "precious");
+             ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+             ASSERT_EQ(::chmod(p.c_str(), 0200), 0);
+         }},
+        {"a file of no permissions", [](const std::string& p) {
+             write_bytes(p, "precious");
+             ASSERT_EQ(::chmod(p.c_str(), 0), 0);
+         }},
+        {"a link to no file", [this](const std::string& p) { ASSERT_EQ(::symlink(path_of("GONE.BVN").c_str(), p.c_str()), 0); }},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = path_of("HOME.BVN");
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        ToolRun r = tool("new " + quoted("HOME.BVN"), true);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("already exists; new never replaces a file"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_FALSE(file_exists(path_of("GONE.BVN")));
+        std::string clear = "rm -rf '" + path + "'";
+        ASSERT_EQ(std::system(clear.c_str()), 0);
+    }
+    // A new file gets the mode of a new file, as the window's files do.
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(tool("new " + quoted("HOME.BVN")).status, 0);
+    ::umask(mask);
+    struct stat made {};
+    ASSERT_EQ(::stat(path_of("HOME.BVN").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0644u);
+    EXPECT_EQ(read_bytes(path_of("HOME.BVN")), new_file_bytes());
+}
+
 TEST_F(ToolTest, InfoShowsRecordsHeaderAndLayout) {
     write_bytes(path_of("HOME.BVN"), new_file_bytes() + record({"Books"}) + record({"China"}));
     ToolRun r = tool("info " + quoted("HOME.BVN"));
     EXPECT_EQ(r.status, 0) << r.err;
+    // The face name is stored text: Windows-1252 in the file, UTF-8 here.
+    std::string accented = new_file_bytes();
+    accented.replace(accented.find("\nArial\n"), 7, "\nCaf\xE9 Sans\n");
+    write_bytes(path_of("CAFE.BVN"), accented);
+    EXPECT_THAT(tool("info " + quoted("CAFE.BVN")).out, HasSubstr("Font:        Caf\xC3\xA9 Sans, height"));
     EXPECT_THAT(r.out, HasSubstr("Records:     2\n"));
     EXPECT_THAT(r.out, HasSubstr("Data start:  " + std::to_string(new_file_bytes().size() - 1) + "\n"));
     EXPECT_THAT(r.out, HasSubstr("List layout: 2 Item Name, 3 Manufacturer, 4 Model #, 10 Purchase Date, "

@@ -227,12 +227,9 @@ int command_new(Tool& tool, const std::string& path) {
         show_message(tool.messages, MSG_NOT_BVN_EXTENSION, BoxStyle::information);
         return EXIT_FAILED;
     }
-    File existing(tool.files);
-    if (existing.open(path, OpenMode::read)) {
-        say(path + " already exists; new never replaces a file.");
-        return EXIT_FAILED;
-    }
-    return create_file_at(tool.services, path) ? EXIT_DONE : EXIT_FAILED;
+    const IoStatus created = create_new_file_at(tool.services, path);
+    if (created == IoStatus::exists) say(path + " already exists; new never replaces a file.");
+    return created == IoStatus::ok ? EXIT_DONE : EXIT_FAILED;
 }
 
 int command_info(Tool& tool, const std::string& path) {
@@ -253,7 +250,7 @@ int command_info(Tool& tool, const std::string& path) {
         out << (i ? ", " : " ") << field << " " << (field < d.field_count ? field_label(field) : "?");
     }
     out << '\n'
-        << "Font:        " << d.font.face_name() << ", height " << d.font.height << ", weight "
+        << "Font:        " << windows1252_to_utf8(d.font.face_name()) << ", height " << d.font.height << ", weight "
         << d.font.weight << (d.font.italic ? ", italic" : ", upright") << '\n'
         << "Fields:      " << d.field_count << '\n';
     std::cout << out.str();
