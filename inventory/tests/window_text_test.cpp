@@ -1,6 +1,8 @@
 // The window's text: what an old file's bytes show as, what a save writes
 // back, and the refusal of characters the file cannot hold where they are
 // typed or pasted.
+#include <gmock/gmock.h>
+
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QToolTip>
@@ -144,6 +146,38 @@ TEST_F(TextTest, APasteWithACharacterTheFileCannotHoldIsRefusedWhole) {
     paste_into(description(), QStringLiteral(" – “ok”"));
     EXPECT_EQ(refused_.size(), 2u);
     EXPECT_TRUE(holds(saved(), " \x96 \x93ok\x94"));
+}
+
+// A description of lone LFs (as an import once stored them) that fills the
+// record: with CR LF it would not fit, so an edit keeps its LFs and the
+// whole of its text rather than cut its end off. One that fits with CR LF
+// gets them.
+class LoneLineFeeds : public WindowTest {
+protected:
+    // The saved file after the last character of `stored` is deleted.
+    std::string delete_last(const std::string& name, const std::string& stored) {
+        make_inventory(name, 1, [&](int, RecordValues& v) { v.set_description(stored); });
+        open(name);
+        if (!form()) return {};
+        auto* box = form()->description_box();
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        key(box, Qt::Key_Backspace);
+        run(CMD_SAVE);
+        return read_bytes(path(name));
+    }
+};
+
+TEST_F(LoneLineFeeds, AFullDescriptionKeepsThemAndAllItsTextWhenEdited) {
+    std::string full;
+    for (int i = 0; full.size() < DESCRIPTION_SIZE - 1; ++i) full += "line " + std::to_string(i) + "\n";
+    full.resize(DESCRIPTION_SIZE - 2);
+    full += "Z";
+    EXPECT_THAT(delete_last("FULL.BVN", full), testing::EndsWith("\n" + full.substr(0, full.size() - 1) + "~"));
+}
+
+TEST_F(LoneLineFeeds, AShortDescriptionGetsCrLfWhenEdited) {
+    EXPECT_THAT(delete_last("SHORT.BVN", "one\ntwo\nthree"), testing::EndsWith("\none\r\ntwo\r\nthre~"));
 }
 
 }  // namespace

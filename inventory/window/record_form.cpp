@@ -247,7 +247,12 @@ QString DescriptionBox::shown_text() const {
 std::string DescriptionBox::record_text() const {
     QString text = shown_text();
     if (text == stored_shown_) return stored_;
-    text.replace(u'\n', QStringLiteral("\r\n"));
+    // Lines end in CR LF, except in an old description of lone LFs that
+    // fits the record only with those (one imported before they became
+    // CR LF): it keeps LF rather than lose its end to the limit.
+    const qsizetype line_ends = text.count(u'\n');
+    if (text.size() + line_ends <= static_cast<qsizetype>(DESCRIPTION_SIZE) - 1)
+        text.replace(u'\n', QStringLiteral("\r\n"));
     std::string bytes;
     if (!to_windows1252_keeping(text, stored_, bytes)) {
         // Only characters the file holds can be typed or pasted, so this is

@@ -10,13 +10,13 @@
 #include <cstdio>
 
 #include "report/core/page_layout.h"
+#include "store/text_encoding.h"
 
 namespace belvane::report {
 
 ReportFonts report_fonts(const FormFont& font, int dpi)
 {
-    QFont regular{QString::fromLatin1(font.face_name().data(),
-                                      static_cast<qsizetype>(font.face_name().size()))};
+    QFont regular{report_qstring(windows1252_to_utf8(font.face_name()))};
     // The form font's height is that of the character cell; Qt sizes the em,
     // smaller by the internal leading, so the em is scaled to give the cell.
     int cell = std::max(1, printer_font_height(dpi, font.height));
