@@ -66,6 +66,9 @@ private:
 
 }  // namespace
 
+// The list box's width: that of the band of column titles above it.
+constexpr int TITLE_BAND_WIDTH = 700;
+
 class TitleBand final : public QWidget {
 public:
     TitleBand(ListViewDialog* dialog, QListView* list, int height)
@@ -170,13 +173,15 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
     layout->addWidget(totals_label_);
     layout->addSpacing(8);
     layout->addWidget(buttons);
-    // Wide enough for the titles band the list box always had, and as wide
-    // as the row when the screen allows; beyond that the list scrolls. The
-    // user may make it larger (the grip).
+    // The list box as wide as the titles band always was (700 pixels); a
+    // longer row scrolls by the scroll bar below it. The user may make the
+    // dialog larger by its grip.
     setSizeGripEnabled(true);
-    const QScreen* screen = host.owner() ? host.owner()->screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 1000;
-    resize(std::clamp(geometry_.row_width + 40, std::min(700, room), std::max(700, room)), 420);
+    const QMargins margins = layout->contentsMargins();
+    int width = TITLE_BAND_WIDTH + margins.left() + margins.right() + 2 * list_->frameWidth();
+    if (const QScreen* screen = host.owner() ? host.owner()->screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width());
+    resize(width, 420);
 }
 
 ListViewDialog::~ListViewDialog() = default;

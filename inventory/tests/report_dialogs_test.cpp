@@ -228,6 +228,11 @@ TEST_F(ListViewTest, HorizontalScrollingIsClippedToTheRowWidth)
     open_records(3);
     list_all_fields();
     report::ListViewDialog dialog(host);
+    // The list box keeps the width of the titles band however long the row.
+    dialog.show();
+    EXPECT_GE(dialog.list()->width(), 700);
+    EXPECT_LE(dialog.list()->width(), 710);
+    EXPECT_LT(dialog.width(), 760);
     QScrollBar* bar = dialog.scroll_bar();
     // All seventeen columns: 242 characters.
     EXPECT_EQ(dialog.geometry().scroll_range(), 242);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QWindow>
 
 #include "select/dialogs/sort_dialog.h"
@@ -378,11 +380,30 @@ TEST_F(DesktopTest, DialogsAndMessageBoxesAreFramedAsDialogs) {
     inspect_modal([&] { show_about_box(&w()); }, framed_and_fixed);
 
     // The file dialog is a dialog too, but one that may grow.
+    // Its columns are whole: Size, Type and Date Modified as wide as their
+    // titles and contents, all within the list, the name taking the rest.
+    make_inventory("a rather long name for a household.BVN", 1);
     QtFileDialogs files(&w());
     inspect_modal([&] { files.choose_file_to_open("Inventory Files", "*.bvn", "BVN"); },
                   [](QWidget* dialog) {
                       EXPECT_TRUE(has_dialog_frame(dialog));
                       EXPECT_NE(dialog->minimumSize(), dialog->maximumSize());
+                      auto* tree = dialog->findChild<QTreeView*>("treeView");
+                      ASSERT_TRUE(tree);
+                      EXPECT_TRUE(tree->isVisible());
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [tree] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 5000));
+                      QApplication::processEvents();
+                      QHeaderView* header = tree->header();
+                      ASSERT_EQ(header->count(), 4);
+                      for (int column = 1; column < 4; ++column) {
+                          EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+                          EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column)) << column;
+                      }
+                      EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
+                                tree->viewport()->width());
+                      EXPECT_GE(header->sectionSize(0), tree->fontMetrics().horizontalAdvance(
+                                                            "a rather long name for a household.BVN"));
                   });
 }
 

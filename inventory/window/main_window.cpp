@@ -21,6 +21,8 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolTip>
+#include <QTreeView>
+#include <QHeaderView>
 
 #include "resources/resources.h"
 #include "select/field_values.h"
@@ -241,6 +243,24 @@ public:
     }
 };
 
+// The file list in detail, its Size, Type and Date Modified columns whole
+// and the name taking the rest, in a dialog wide enough for all four.
+void fit_file_columns(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    const QFontMetrics fm(dialog.font());
+    QSize size(fm.averageCharWidth() * 130, fm.lineSpacing() * 28);
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.sizeHint()));
+}
+
 // Where the window's place and size are kept between runs: belvane.conf in
 // the user's configuration folder ($XDG_CONFIG_HOME/belvane).
 QSettings user_settings() {
@@ -273,6 +293,7 @@ std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view desc
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    fit_file_columns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
     QByteArray encoded = QFile::encodeName(path);
