@@ -1,6 +1,5 @@
 #include "window/report_wiring.h"
 
-#include <QDesktopServices>
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "window/select_wiring.h"
 
-#include <QDesktopServices>
 
 #include "select/dialogs/dialog_commands.h"
 #include "select/select_commands.h"
