@@ -13,9 +13,9 @@
 #include <QHeaderView>
 #include <QWindow>
 
+#include "report/about_box.h"
 #include "select/dialogs/sort_dialog.h"
 #include "select/field_values.h"
-#include "window/about_box.h"
 #include "window/dialog_frames.h"
 #include "window/message_box.h"
 #include "window/select_wiring.h"
@@ -377,7 +377,7 @@ TEST_F(DesktopTest, DialogsAndMessageBoxesAreFramedAsDialogs) {
     };
     MessageBoxSink boxes(&w());
     inspect_modal([&] { boxes.show(32, BoxStyle::question, "Belvane", "Delete?"); }, framed_and_fixed);
-    inspect_modal([&] { show_about_box(&w()); }, framed_and_fixed);
+    inspect_modal([&] { report::show_about_box(&w()); }, framed_and_fixed);
 
     // The file dialog is a dialog too, but one that may grow.
     // Its columns are whole: Size, Type and Date Modified as wide as their

@@ -23,10 +23,10 @@
 #include <QTreeView>
 #include <QHeaderView>
 
+#include "report/about_box.h"
 #include "resources/resources.h"
 #include "select/field_values.h"
 #include "store/qt/shown_text.h"
-#include "window/about_box.h"
 #include "window/bevel.h"
 #include "window/icons.h"
 #include "window/launch.h"
@@ -713,7 +713,7 @@ void MainWindow::run_command(int id) {
         break;
     case CMD_EXIT: close(); break;
     case CMD_HELP: open_help(help_url()); break;
-    case CMD_ABOUT: show_about_box(this); break;
+    case CMD_ABOUT: report::show_about_box(this); break;
     case CMD_PREVIOUS_RECORD:
         if (form_) form_->close_dropped_list();
         view_previous_record(s);
