@@ -24,10 +24,10 @@
 #include "report/printing.h"
 #include "report/report_host.h"
 #include "resources/resources.h"
-#include "select/field_values.h"
 #include "store/data_file.h"
+#include "store/field_values.h"
 #include "store/file_operations.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "select/field_values.h"
 #include "select/selection.h"
 #include "select/sorting.h"
 #include "store/data_file.h"
+#include "store/field_values.h"
+#include "store/form_definition.h"
 #include "store/messages.h"
-#include "window/core/form_definition.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 extern char** environ;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "select/field_values.h"
 #include "store/data_file.h"
+#include "store/field_values.h"
 
 namespace bench_data {
 

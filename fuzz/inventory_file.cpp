@@ -9,7 +9,7 @@
 
 #include "fuzz_scratch.h"
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "fuzz_scratch.h"
 #include "store/data_file.h"
+#include "store/form_definition.h"
 #include "tool/commands.h"
 #include "tool/csv.h"
-#include "window/core/form_definition.h"
 
 namespace {
 

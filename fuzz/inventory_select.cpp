@@ -13,7 +13,7 @@
 #include "select/selection.h"
 #include "select/sorting.h"
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace {
 

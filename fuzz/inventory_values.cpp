@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "select/field_values.h"
+#include "store/field_values.h"
 
 namespace {
 

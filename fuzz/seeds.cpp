@@ -26,8 +26,8 @@
 #include "files/settings_file.h"
 #include "game_fuzz_host.h"
 #include "store/data_file.h"
+#include "store/form_definition.h"
 #include "tool/csv.h"
-#include "window/core/form_definition.h"
 
 namespace {
 

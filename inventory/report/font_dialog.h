@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "report/core/list_row.h"
+#include "store/form_definition.h"
 #include "store/messages.h"
-#include "window/core/form_definition.h"
 
 class QListWidget;
 class QListWidgetItem;

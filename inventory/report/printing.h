@@ -13,10 +13,10 @@
 
 #include "report/core/list_row.h"
 #include "store/data_file.h"
-#include "store/record_pass.h"
+#include "store/form_definition.h"
 #include "store/messages.h"
 #include "store/qt/shown_text.h"
-#include "window/core/form_definition.h"
+#include "store/record_pass.h"
 
 class QPainter;
 class QPaintDevice;

@@ -10,7 +10,7 @@
 
 #include "report/core/list_row.h"
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 class QWidget;
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <span>
 
-#include "select/field_values.h"
-#include "select/read_cache.h"
+#include "store/field_values.h"
+#include "store/read_cache.h"
 
 namespace belvane {
 

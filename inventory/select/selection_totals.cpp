@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "select/field_values.h"
+#include "store/field_values.h"
 
 namespace belvane {
 

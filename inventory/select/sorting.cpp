@@ -4,9 +4,9 @@
 #include <cstring>
 #include <span>
 
-#include "select/field_values.h"
-#include "select/read_cache.h"
 #include "select/selection.h"
+#include "store/field_values.h"
+#include "store/read_cache.h"
 
 namespace belvane {
 

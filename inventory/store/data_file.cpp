@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "select/field_values.h"
-#include "window/core/form_definition.h"
+#include "store/field_values.h"
+#include "store/form_definition.h"
 
 namespace belvane {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "resources/resources.h"
-#include "select/field_values.h"
+#include "store/field_values.h"
 
 namespace belvane {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace belvane {
 

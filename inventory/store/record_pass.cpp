@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace belvane {
 

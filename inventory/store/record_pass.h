@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "select/read_cache.h"
 #include "store/data_file.h"
+#include "store/read_cache.h"
 
 namespace belvane {
 

@@ -1,4 +1,4 @@
-#include "select/field_values.h"
+#include "store/field_values.h"
 
 #include <gtest/gtest.h>
 

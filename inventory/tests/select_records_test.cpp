@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "select/read_cache.h"
 #include "select/selection.h"
 #include "select_fixture.h"
+#include "store/read_cache.h"
 
 namespace belvane {
 namespace {

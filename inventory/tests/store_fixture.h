@@ -16,8 +16,8 @@
 
 #include "store/data_file.h"
 #include "store/faulty_file_system.h"
+#include "store/form_definition.h"
 #include "store/scripted_messages.h"
-#include "window/core/form_definition.h"
 
 namespace belvane::test_support {
 

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "select/read_cache.h"
+#include "store/read_cache.h"
 #include "store/record_pass.h"
 #include "store_fixture.h"
 

@@ -15,7 +15,7 @@
 
 #include "report/about_box.h"
 #include "select/dialogs/sort_dialog.h"
-#include "select/field_values.h"
+#include "store/field_values.h"
 #include "window/dialog_frames.h"
 #include "window/message_box.h"
 #include "window/select_wiring.h"

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "resources/resources.h"
-#include "select/field_values.h"
 #include "store/data_file.h"
-#include "select/read_cache.h"
+#include "store/field_values.h"
+#include "store/form_definition.h"
+#include "store/read_cache.h"
 #include "store/record_pass.h"
 #include "store/text_encoding.h"
 #include "tool/csv.h"
 #include "tool/import_values.h"
 #include "tool/report_command.h"
-#include "window/core/form_definition.h"
 
 namespace belvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "select/field_values.h"
+#include "store/field_values.h"
 
 namespace belvane::import_values {
 

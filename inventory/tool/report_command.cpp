@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "select/field_values.h"
+#include "store/field_values.h"
 #include "store/file_system.h"
 #include "tool/csv.h"
 

@@ -8,7 +8,7 @@
 
 #include "report/core/insurance_layout.h"
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace belvane {
 

@@ -25,7 +25,7 @@
 
 #include "report/about_box.h"
 #include "resources/resources.h"
-#include "select/field_values.h"
+#include "store/field_values.h"
 #include "store/qt/shown_text.h"
 #include "window/bevel.h"
 #include "window/icons.h"

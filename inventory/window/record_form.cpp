@@ -18,12 +18,12 @@
 #include <algorithm>
 
 #include "resources/resources.h"
-#include "select/field_values.h"
 #include "store/data_file.h"
+#include "store/field_values.h"
+#include "store/form_definition.h"
 #include "store/qt/shown_text.h"
 #include "store/text_encoding.h"
 #include "window/bevel.h"
-#include "window/core/form_definition.h"
 
 namespace belvane::window {
 
@@ -37,7 +37,6 @@ constexpr int SCROLL_BAR_WIDTH = 17;
 constexpr double DU_X = 1.6;
 constexpr double DU_Y = 1.625;            // 13 pixels per 8 units, as the dialog font had
 constexpr int BOX_HEIGHT_DU = 15;         // visible height of every box, combo boxes too
-
 
 // Control characters (C0 and C1): no field value holds one.
 bool is_control(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "resources/resources.h"
-#include "select/field_values.h"
-#include "select/read_cache.h"
+#include "store/field_values.h"
+#include "store/read_cache.h"
 #include "store/text_encoding.h"
 
 namespace belvane {

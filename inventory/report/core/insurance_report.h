@@ -15,7 +15,7 @@
 
 #include "select/selection_totals.h"
 #include "store/data_file.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 namespace belvane {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "report/core/insurance_layout.h"
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 class QPagedPaintDevice;
 class QPainter;

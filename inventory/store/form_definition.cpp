@@ -1,9 +1,9 @@
-#include "window/core/form_definition.h"
+#include "store/form_definition.h"
 
 #include <algorithm>
 
-#include "select/field_values.h"
 #include "store/data_file.h"
+#include "store/field_values.h"
 
 namespace belvane {
 

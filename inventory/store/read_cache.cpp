@@ -1,4 +1,4 @@
-#include "select/read_cache.h"
+#include "store/read_cache.h"
 
 #include <algorithm>
 #include <cstring>
