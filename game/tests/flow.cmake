@@ -37,3 +37,12 @@ add_test(NAME flow_quit_window_test
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(flow_quit_window_test PROPERTIES LABELS "flow;window" TIMEOUT 120 RESOURCE_LOCK xvfb
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+
+# Full screen without a window manager covers the screen; Alt+Enter leaves
+# it for a centred window and comes back.
+add_test(NAME flow_fullscreen_window_test
+         COMMAND xvfb-run -a -n 171 -s "-screen 0 1280x1024x24"
+                 sh ${CMAKE_CURRENT_LIST_DIR}/fullscreen_window_test.sh $<TARGET_FILE:tarvik> ${CMAKE_BINARY_DIR}/bin
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(flow_fullscreen_window_test PROPERTIES LABELS "flow;window" TIMEOUT 120 RESOURCE_LOCK xvfb
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")

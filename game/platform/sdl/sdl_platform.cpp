@@ -156,7 +156,12 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         const int height = static_cast<int>(base_h * scale);
         windowed_w = width;
         windowed_h = height;
-        window = SDL_CreateWindow("tarvik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        // Without a window manager nothing gives a full-screen window the
+        // whole display: it keeps the place and size it was made with, so
+        // it is made there.
+        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+        if (fullscreen) display_bounds(place);
+        window = SDL_CreateWindow("tarvik", place.x, place.y, place.w, place.h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                       (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) {
@@ -420,11 +425,27 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
 
     void toggle_fullscreen() {
         fullscreen = !fullscreen;
-        if (fullscreen) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+        SDL_Rect place;
+        if (fullscreen) {
+            SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+            // The whole display first, for a desktop without a window manager.
+            if (display_bounds(place)) {
+                SDL_SetWindowPosition(window, place.x, place.y);
+                SDL_SetWindowSize(window, place.w, place.h);
+            }
+        }
         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        // Not every desktop gives the old size back by itself.
-        if (!fullscreen && windowed_w > 0) SDL_SetWindowSize(window, windowed_w, windowed_h);
+        // Not every desktop gives the old size and place back by itself.
+        if (!fullscreen && windowed_w > 0) {
+            SDL_SetWindowSize(window, windowed_w, windowed_h);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         force_frame = true;
+    }
+    // The display the window is on (the first before there is a window).
+    bool display_bounds(SDL_Rect& place) const {
+        const int index = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+        return SDL_GetDisplayBounds(index, &place) == 0;
     }
     int windowed_w = 0, windowed_h = 0;
 
