@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/frame_scaler.h"
@@ -473,10 +474,24 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         return std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count();
     }
 
-    int ms_to_next_tick() const {
+    // Sleeps until an event arrives or the tick count next changes, to the
+    // microsecond: the frame a new tick brings is presented on the tick.
+    void wait_for_next_tick() {
         const double now = elapsed_us();
         const double next = (std::floor(now / MICROSECONDS_PER_TICK) + 1) * MICROSECONDS_PER_TICK;
-        return static_cast<int>(std::ceil((next - now) / 1000.0));
+        const auto boundary =
+            start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::micro>(next + 1));
+        // SDL waits in whole milliseconds; the rest is slept.
+        const int whole_ms = static_cast<int>((next - now) / 1000.0);
+        pump();
+        SDL_Event e;
+        if (window && whole_ms >= 1 && SDL_WaitEventTimeout(&e, whole_ms)) {
+            handle(e);
+            pump();
+            return;
+        }
+        std::this_thread::sleep_until(boundary);
+        pump();
     }
 
     // Clock.
@@ -484,7 +499,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         if (SteadyClock::now() - last_pump >= EVENT_PUMP_INTERVAL) pump();
         return static_cast<std::uint32_t>(elapsed_us() / MICROSECONDS_PER_TICK);
     }
-    void idle_until_next_tick() override { wait_events(ms_to_next_tick()); }
+    void idle_until_next_tick() override { wait_for_next_tick(); }
     void sleep_ms(unsigned ms) override {
         const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
         for (;;) {
@@ -503,7 +518,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     // Keyboard.
     int read_key() override {
         pump();
-        if (keys.empty()) wait_events(ms_to_next_tick());
+        if (keys.empty()) wait_for_next_tick();
         if (keys.empty()) return 0;
         const int code = keys.front();
         keys.pop_front();
