@@ -360,6 +360,14 @@ TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
     }
 }
 
+TEST_F(ToolTest, AMessageShowsAWindows1252CellAsText) {
+    write_bytes(path_of("HOME.BVN"), new_file_bytes());
+    write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,\x80" "12,,,,,,,,\r\n");
+    ToolRun r = tool("import --encoding windows-1252 " + quoted("HOME.BVN") + " " + quoted("in.csv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("(\"Purchase Price\"): \"\xE2\x82\xAC" "12\" is not an amount"));
+}
+
 TEST_F(ToolTest, ImportStopsAtTheRecordLimit) {
     std::string many = new_file_bytes();
     for (int i = 0; i < INDEX_SIZE - 2; ++i) many += record({"Books"});
@@ -395,7 +403,14 @@ std::string awkward_records() {
         for (const std::string& s : v) out += s + "\n";
         return out + std::string(description) + "~";
     };
-    return rec(a, "\r\nstarts with a line break") + rec(b, long_description) + rec(c, "\t-5 \xE9t\xE9\r\n=1+1");
+    // No-break and soft-hyphen bytes, values of blanks, an empty
+    // description and one of a line break, the other undefined bytes.
+    const std::vector<std::string> d = {"Books", " ", "  ", "\xA0x\xA0", "a\xADb", "", "", "", "", "0.00",
+                                        "00/00/00", "", "", "00/00/00", "0.00", "0.00", ""};
+    const std::vector<std::string> e = {"", "", "Vase", "", "", "", "", "", "", "0.00", "00/00/00", "", "",
+                                        "00/00/00", "0.00", "0.00", "\x8D\x8F\x90\x9D"};
+    return rec(a, "\r\nstarts with a line break") + rec(b, long_description) + rec(c, "\t-5 \xE9t\xE9\r\n=1+1") +
+           rec(d, "") + rec(e, "\r\n");
 }
 
 // The bytes of a saved file: the header as a save writes it.
@@ -431,8 +446,8 @@ TEST_F(ToolTest, ExportKeepsFormulasFromRunningInASpreadsheet) {
     write_bytes(path_of("HOME.BVN"), saved_header() + awkward_records());
     csv::ParseResult safe = csv::parse(tool("export " + quoted("HOME.BVN")).out);
     csv::ParseResult raw = csv::parse(tool("export --raw " + quoted("HOME.BVN")).out);
-    ASSERT_EQ(safe.rows.size(), 4u);
-    ASSERT_EQ(raw.rows.size(), 4u);
+    ASSERT_EQ(safe.rows.size(), 6u);
+    ASSERT_EQ(raw.rows.size(), 6u);
     EXPECT_THAT(std::vector<std::string>(safe.rows[1].begin(), safe.rows[1].begin() + 7),
                 ElementsAre("'=SUM(A1:A9)", "'+1 Den", "'-dash", "'@home", "''=quoted", "'tis", "Blue"));
     EXPECT_THAT(std::vector<std::string>(raw.rows[1].begin(), raw.rows[1].begin() + 7),
@@ -464,6 +479,11 @@ TEST_F(ToolTest, AFileOfMoreRecordsThanTheProgramOpensStillGivesItsRecordsUp) {
     ToolRun info = tool("info " + quoted("FULL.BVN"));
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_THAT(info.out, HasSubstr("Records:     5001 (more than belvane can open: export them"));
+    // Import needs the index: it is refused with the way out, and changes nothing.
+    write_bytes(path_of("one.csv"), HEADING + "Books,,,,,,,,,,,,,,,,,\r\n");
+    ToolRun refused = tool("import " + quoted("FULL.BVN") + " " + quoted("one.csv"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr("belvane-tool export writes them all"));
     ToolRun exported = tool("export " + quoted("FULL.BVN"));
     ASSERT_EQ(exported.status, 0) << exported.err;
     csv::ParseResult rows = csv::parse(exported.out);

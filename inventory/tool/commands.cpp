@@ -345,7 +345,8 @@ std::string row_to_record(const FormDefinition& d, const csv::Row& row, const Op
         if (kind == FieldKind::date) stored = import_values::date(value, reason);
         else if (kind == FieldKind::amount) stored = import_values::amount(value, reason);
         else if (kind == FieldKind::check_box) stored = import_values::check_box(value, reason);
-        if (!stored) return name + ": " + shown(cell) + " " + reason;
+        // Messages are UTF-8 whatever the CSV's encoding.
+        if (!stored) return name + ": " + shown(windows1252_to_utf8(value)) + " " + reason;
         if (stored->size() > SLOT_SIZE - 1)
             return name + ": is " + std::to_string(stored->size()) + " characters long; it can hold at most " +
                    std::to_string(SLOT_SIZE - 1);
