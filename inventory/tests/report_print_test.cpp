@@ -147,6 +147,22 @@ TEST_F(PrintTest, HeadingKeepsAccentedLettersOfTheTitle)
     EXPECT_NE(pdf_text().find("Belvane - CH\u00C2TEAU.BVN"), std::string::npos) << pdf_text();
 }
 
+// Stored text is Windows-1252: an old file's quotes, dashes and euro sign
+// print as themselves in the list and on a record's page.
+TEST_F(PrintTest, StoredTextPrintsAsWindows1252)
+{
+    const std::string item = "\x93" "Caf\xE9\x94 \x96 \x80" "5";
+    const std::string printed = "\u201C" "Caf\u00E9\u201D \u2013 \u20AC" "5";
+    ASSERT_TRUE(open_bytes(test_support::new_file_bytes() + test_support::record({"Furniture", "Den", item})));
+    ASSERT_TRUE(report::print_list(host));
+    EXPECT_NE(pdf_text().find(printed), std::string::npos) << pdf_text();
+    std::remove(pdf.c_str());
+    shown = values({"Furniture", "Den", item}, "\x84low\x93 \x85");
+    ASSERT_TRUE(report::print_record(host));
+    EXPECT_NE(pdf_text().find(printed), std::string::npos) << pdf_text();
+    EXPECT_NE(pdf_text().find("\u201Elow\u201C \u2026"), std::string::npos) << pdf_text();
+}
+
 TEST_F(PrintTest, RecordPageLabelsValuesAndWrappedDescription)
 {
     open_records(0);
