@@ -286,7 +286,9 @@ bool build_index(Services& services, InventoryFile& file) {
         return ok ? true : fail_with(services, message, file.path);
     };
     File data(services.files);
-    if (!data.open(file.path, OpenMode::read) || !data.seek_to(file.data_start)) return finish(false);
+    const IoStatus opened = data.try_open(file.path, OpenMode::read);
+    if (opened == IoStatus::in_use) return finish(false, MSG_IN_USE);
+    if (opened != IoStatus::ok || !data.seek_to(file.data_start)) return finish(false);
     // The tilde that ends the last record is the file's last byte and starts none.
     const std::int64_t last_start = static_cast<std::int64_t>(file.saved_length) - 1;
     std::int64_t offset = file.data_start;
@@ -329,8 +331,10 @@ bool read_record(Services& services, const InventoryFile& file, std::int32_t off
                  const FormDefinition& definition, RecordValues& values) {
     values.clear();
     File data(services.files);
-    if (!data.open(file.path, OpenMode::read) || !data.seek_to(offset))
-        return fail_with(services, MSG_READ_RECORD, file.path);
+    // A file another program holds for its whole run (belvane-tool) says so.
+    if (data.try_open(file.path, OpenMode::read) == IoStatus::in_use)
+        return fail_with(services, MSG_IN_USE, file.path);
+    if (!data.is_open() || !data.seek_to(offset)) return fail_with(services, MSG_READ_RECORD, file.path);
     char bytes[RECORD_READ_MAX];
     std::size_t got = 0;
     const int fields = std::clamp(definition.field_count, 0, resources::MAX_FIELDS);

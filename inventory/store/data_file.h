@@ -183,11 +183,11 @@ bool create_file(Services& services, InventoryFile& file);
 // Fills the index with the offsets of the records after data_start; sets
 // selected_count and total_count. A file with more records than the index
 // holds is refused (message 61) rather than indexed in part; message 51 for
-// a file that cannot be read.
+// a file that cannot be read, 59 for one another program holds.
 bool build_index(Services& services, InventoryFile& file);
 
 // Reads the record at `offset` into `values`, in one read of its bytes.
-// Message 55 on failure.
+// Message 55 on failure (59 when another program holds the file).
 bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
                  const FormDefinition& definition, RecordValues& values);
 

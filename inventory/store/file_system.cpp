@@ -288,29 +288,43 @@ IoStatus PosixFileSystem::remove_unused(const std::string& path, const FileIdent
 
 IoStatus PosixFileSystem::hold(const std::string& path, bool exclusive) {
     release();
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return status_of_errno();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        IoStatus status = status_of_errno();
-        ::close(fd);
-        return status;
+    // A save of another program may rename a new file over the name between
+    // the open and the lock: then the lock is on a file nobody will read
+    // again, and the one the name now gives is taken anew.
+    constexpr int ATTEMPTS = 100;
+    for (int attempt = 0;; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return status_of_errno();
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            IoStatus status = status_of_errno();
+            ::close(fd);
+            return status;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return S_ISDIR(st.st_mode) ? IoStatus::is_directory : IoStatus::not_found;
+        }
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            return IoStatus::in_use;
+        }
+        struct stat now {};
+        const bool still_named = ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+                                 now.st_ino == st.st_ino;
+        if (!still_named) {
+            ::close(fd);
+            if (attempt + 1 < ATTEMPTS) continue;
+            return IoStatus::in_use;
+        }
+        held_ = fd;
+        held_exclusive_ = exclusive;
+        held_identity_ = identity_of(st);
+        return IoStatus::ok;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return S_ISDIR(st.st_mode) ? IoStatus::is_directory : IoStatus::not_found;
-    }
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        return IoStatus::in_use;
-    }
-    held_ = fd;
-    held_exclusive_ = exclusive;
-    held_identity_ = identity_of(st);
-    return IoStatus::ok;
 }
 
 void PosixFileSystem::release() {

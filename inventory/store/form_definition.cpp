@@ -206,7 +206,13 @@ bool load_form_definition(Services& services, InventoryFile& file, FormDefinitio
     FormDefinition loaded;
     File data(services.files);
     char line[HEADER_LINE_MAX];
-    bool ok = data.open(file.path, OpenMode::read);
+    const IoStatus opened = data.try_open(file.path, OpenMode::read);
+    // A file another program holds for its whole run (belvane-tool) says so.
+    if (opened == IoStatus::in_use) {
+        show_message_with(services.messages, MSG_IN_USE, BoxStyle::error, file.path);
+        return false;
+    }
+    bool ok = opened == IoStatus::ok;
     for (int number = 1; ok && number <= HEADER_LINES; ++number) {
         ok = read_line(data, line, HEADER_LINE_MAX);
         if (ok) set_header_line(loaded, number, line);

@@ -129,7 +129,8 @@ FormDefinition built_in_definition();
 // The window-free part of loading a form: reads header lines 1 to 8 and one
 // definition line per field from the data file at file.path, sets
 // file.data_start (the position of the header's tilde) and file.saved_length.
-// On failure shows message 49 with the path and returns false.
+// On failure shows message 49 with the path (59 when another program holds
+// the file) and returns false.
 bool load_form_definition(Services& services, InventoryFile& file, FormDefinition& definition);
 
 }  // namespace belvane

@@ -29,6 +29,11 @@ namespace {
 constexpr int KILLS = 250;
 constexpr int ITEM_FIELD = 2;
 constexpr int SAVE_FAILED = 3;
+// Records the saving test lets the file grow to before it starts it again
+// with one: on a loaded machine a child may save many times between two
+// kills, and a file that reached the index's limit would refuse the next
+// record (as the window's Add does) rather than test a save.
+constexpr int RESTART_AT = 1000;
 
 std::string item_text(int k) { return "Record " + std::to_string(k); }
 
@@ -40,6 +45,8 @@ bool add_and_save(Commands& rig, const ChosenFile& home) {
         if (!open_file(s)) return false;
     }
     InventoryFile& f = s.file;
+    // A full file takes no more records; the parent starts it again.
+    while (f.total_count >= INDEX_SIZE - 1) ::pause();
     f.current = f.total_count;
     f.index[f.current] = NEW_RECORD;
     ++f.selected_count;
@@ -112,7 +119,7 @@ TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWo
     // From a kill before the file is open to one in the middle of a later save.
     std::uniform_int_distribution<long> delay_us(0, std::max<long>(1000, 2 * save_us));
 
-    int records = 1, temp_left = 0;
+    int records = 1, temp_left = 0, restarts = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         if (kill % 5 == 4) put_bytes(temp, "half a copy from an earlier crash");
         const pid_t child = ::fork();
@@ -131,10 +138,16 @@ TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWo
             ASSERT_EQ(items[i], item_text(static_cast<int>(i) + 1)) << "after kill " << kill;
         records = static_cast<int>(items.size());
         if (bytes_of(temp)) ++temp_left;
+        if (records >= RESTART_AT) {
+            put_bytes(home.path, test_support::new_file_bytes());
+            records = 0;
+            ++restarts;
+        }
     }
     RecordProperty("records_saved", records);
     RecordProperty("kills_leaving_temp", temp_left);
-    EXPECT_GT(records, 1) << "no save completed between the kills";
+    RecordProperty("restarts", restarts);
+    EXPECT_TRUE(records > 1 || restarts > 0) << "no save completed between the kills";
 
     // A last save over a leftover TEMP.BK, run to its end.
     put_bytes(temp, "half a copy from an earlier crash");

@@ -8,6 +8,7 @@ add_gtest(belvane_form_definition_tests
 if(TARGET belvane-tool)
     add_gtest(belvane_tool_tests
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/tool_test.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/tool_writers_test.cpp
         LIBS belvane_core belvane_csv)
     target_compile_definitions(belvane_tool_tests PRIVATE BELVANE_TOOL="$<TARGET_FILE:belvane-tool>")
     add_dependencies(belvane_tool_tests belvane-tool)
