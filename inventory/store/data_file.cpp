@@ -366,12 +366,27 @@ bool append_record(Services& services, InventoryFile& file, int entry,
     file.failure_told = false;
     if (entry < 0 || entry >= INDEX_SIZE) return fail_with(services, MSG_APPEND, file.path);
     const std::string bytes = record_bytes(definition, values);
+    // Held from before the first append until the save (rule 8); the opens
+    // below are then this program's own.
+    if (file.hold_while_changed && !file.holding) {
+        if (IoStatus s = services.files.hold(file.path, true); s != IoStatus::ok)
+            return fail_status(services, file, s, MSG_APPEND, file.path);
+        file.holding = true;
+    }
+    // Nothing of ours is in the file yet: the hold ends with the failure.
+    auto fail_unwritten = [&](IoStatus s) {
+        if (!file.identity_known || file.identity.size <= file.saved_length) release_file(services, file);
+        return fail_status(services, file, s, MSG_APPEND, file.path);
+    };
     File data(services.files);
-    if (IoStatus s = data.try_open(file.path, OpenMode::write); s != IoStatus::ok)
-        return fail_status(services, file, s, MSG_APPEND, file.path);
+    if (IoStatus s = data.try_open(file.path, OpenMode::write); s != IoStatus::ok) return fail_unwritten(s);
     // Checked with the file locked, so no other writer can come in between.
-    if (IoStatus s = check_identity(file, data); s != IoStatus::ok)
-        return fail_status(services, file, s, MSG_APPEND, file.path);
+    if (IoStatus s = check_identity(file, data); s != IoStatus::ok) {
+        data.close();
+        // Another program's version: none of it is ours to hold.
+        if (s == IoStatus::changed) release_file(services, file);
+        return fail_unwritten(s);
+    }
     std::int64_t end = 0;
     if (!data.seek_end(end) || end > INT32_MAX - static_cast<std::int64_t>(bytes.size()))
         return fail_with(services, MSG_APPEND, file.path);
@@ -398,7 +413,7 @@ bool append_record(Services& services, InventoryFile& file, int entry,
         written = false;
         status = IoStatus::error;
     }
-    if (!written) return fail_status(services, file, status, MSG_APPEND, file.path);
+    if (!written) return fail_unwritten(status);
     file.identity = written_identity;
     file.identity_known = true;
     file.index[entry] = static_cast<std::int32_t>(end);
@@ -505,9 +520,15 @@ bool save_compact(Services& services, InventoryFile& file, const FormDefinition&
         services.files, real_target,
         [&](File& out) { return write_compact(services, file, definition, out, more); },
         over_itself && file.identity_known ? &file.identity : nullptr);
-    if (!result.ok()) return report_replace_failure(services, file, result);
+    if (!result.ok()) {
+        if (result.status == IoStatus::changed) release_file(services, file);
+        return report_replace_failure(services, file, result);
+    }
     file.appended_count = 0;
     if (over_itself) file.identity = result.identity;
+    // Saved over itself, nothing unsaved is left to hold; saved elsewhere,
+    // the caller cuts the old file back (restore_file), which ends the hold.
+    if (over_itself) release_file(services, file);
     return true;
 }
 
@@ -535,7 +556,19 @@ bool report_open_failure(Services& services, const std::string& path, IoStatus s
     return false;
 }
 
-bool restore_file(Services& services, const InventoryFile& file) {
+void release_file(Services& services, InventoryFile& file) {
+    if (!file.holding) return;
+    services.files.release();
+    file.holding = false;
+}
+
+bool restore_file(Services& services, InventoryFile& file) {
+    // The hold ends however the cut-back goes: the window gives the copies up.
+    struct Release {
+        Services& services;
+        InventoryFile& file;
+        ~Release() { release_file(services, file); }
+    } release{services, file};
     File data(services.files);
     std::int64_t length = 0;
     if (!data.open(file.path, OpenMode::write)) return fail_with(services, MSG_RESTORE, file.path);

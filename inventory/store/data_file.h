@@ -26,6 +26,10 @@
 //     of the file (device, inode, size, modification time) is noted after
 //     every read of its header and every write of ours, and an append, a
 //     save or a cut-back first checks that the file is still that version.
+//  8. Appended copies are the window's own until it saves or cuts them
+//     back: from the first append on it holds the file exclusively (one lock,
+//     no handle used for reading or writing), so another program is told the
+//     file is in use rather than taking unsaved copies for records.
 //  6. Entries 0..selected_count-1 are the selection, selected_count..
 //     total_count-1 the rest, total_count <= INDEX_SIZE.
 //
@@ -118,6 +122,13 @@ struct InventoryFile {
     // Set when the last failure was told by its own message (disk full, in
     // use, changed, read-only), so no general one follows it.
     bool failure_told = false;
+    // With hold_while_changed (the window), from the first append that is
+    // not saved yet the file system holds the file (FileSystem::hold)
+    // against every other program until a save or a cut-back, so that no
+    // import or export takes those copies for records of their own (rule 8);
+    // holding tells that it does.
+    bool hold_while_changed = false;
+    bool holding = false;
 };
 
 // What the primitives reach the outside through.
@@ -206,9 +217,11 @@ void parse_record(const char* data, std::size_t got, int field_count, RecordValu
 
 // Appends the record shown at the end of the file and points index entry
 // `entry` at it, then clears record_changed and counts the append (message
-// 34 every 20th). On failure the entry and the file are as they were and
-// record_changed stays set; the message is 60 for a full disk, 59 in use,
-// 58 changed by another program (nothing written), 65 read-only, else 53.
+// 34 every 20th). The first append holds the file (rule 8) when the file
+// asks for it. On failure the
+// entry and the file are as they were and record_changed stays set; the
+// message is 60 for a full disk, 59 in use, 58 changed by another program
+// (nothing written), 65 read-only, else 53.
 bool append_record(Services& services, InventoryFile& file, int entry,
                    const FormDefinition& definition, const RecordValues& values);
 
@@ -253,7 +266,11 @@ bool report_open_failure(Services& services, const std::string& path, IoStatus s
 
 // Cuts the file back to saved_length. Message 50 on failure. A file that
 // another program changed is left as it is (what was appended to the old
-// version went with it).
-bool restore_file(Services& services, const InventoryFile& file);
+// version went with it). Either way the hold of rule 8 ends.
+bool restore_file(Services& services, InventoryFile& file);
+
+// Ends the hold of rule 8 (after a save, a cut-back, or when the file is
+// given up).
+void release_file(Services& services, InventoryFile& file);
 
 }  // namespace belvane

@@ -67,6 +67,7 @@ bool read_entry(FileSession& s, int entry) {
 // What Close leaves once the form is down: no file in the title, an empty
 // index, the pad and the menus of no file.
 void forget_file(FileSession& s) {
+    release_file(s.services, s.file);
     set_window_title(s, program_name());
     s.file.current = 0;
     s.file.selected_count = 0;

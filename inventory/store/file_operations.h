@@ -96,7 +96,10 @@ struct FileSession {
     bool close_ok = true;          // cleared when the user or a failure stops a close
     std::string window_title;      // as the main window shows it
 
-    FileSession(Services s, FileDialogs& d, FormWindow& w) : services(s), dialogs(d), window(w) {}
+    FileSession(Services s, FileDialogs& d, FormWindow& w) : services(s), dialogs(d), window(w) {
+        // The window keeps other programs out while it has unsaved changes.
+        file.hold_while_changed = true;
+    }
 };
 
 // Program-wide texts of the string table.

@@ -15,6 +15,16 @@ if(TARGET belvane_window)
     if(TARGET belvane_help)
         add_dependencies(belvane_window_tests belvane_help)
     endif()
+    # The window with belvane-tool writing its file meanwhile.
+    if(TARGET belvane-tool)
+        add_gtest(belvane_window_writer_tests
+            SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_other_writer_test.cpp
+            LIBS belvane_window Qt6::Test
+            ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
+        target_include_directories(belvane_window_writer_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+        target_compile_definitions(belvane_window_writer_tests PRIVATE BELVANE_TOOL="$<TARGET_FILE:belvane-tool>")
+        add_dependencies(belvane_window_writer_tests belvane-tool)
+    endif()
 endif()
 
 # The real program under Xvfb, typed into with xdotool; the screenshots land
