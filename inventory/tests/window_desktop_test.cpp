@@ -292,9 +292,9 @@ TEST_F(DesktopTest, PickListsShowTheirChoicesWholeWithoutCoveringTheirRow) {
             EXPECT_GT(c->view()->minimumWidth(), widest) << font << " field " << field;
             // Never over another label or box of its row.
             for (QWidget* other : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (other != c && other->isVisible())
-                    EXPECT_FALSE(c->geometry().intersects(other->geometry()))
-                        << font << " field " << field << " covers " << other->objectName().toStdString();
+                if (other == c || !other->isVisible()) continue;
+                EXPECT_FALSE(c->geometry().intersects(other->geometry()))
+                    << font << " field " << field << " covers " << other->objectName().toStdString();
             }
             if (field == CATEGORY) {
                 EXPECT_GE(c->lineEdit()->width(), fm.horizontalAdvance("Lighting Fixtures")) << font;
@@ -353,7 +353,7 @@ TEST_F(DesktopTest, ADialogsHelpButtonSaysWhereTheDocumentIsToo) {
 void inspect_modal(const std::function<void()>& open, const std::function<void(QWidget*)>& look) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
         QWidget* dialog = QApplication::activeModalWidget();
         if (dialog) {
             seen = true;

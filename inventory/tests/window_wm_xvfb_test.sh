@@ -174,6 +174,8 @@ grep -q '^Furniture,Den,Oak bookcase,.*,350.00,01/02/95,' export.csv ||
 # Ctrl+F opens Select Records (desktops keep Alt+Space for their window menu).
 xdotool key ctrl+f
 select=$(wait_window '^Select Records according to') || fail "Ctrl+F did not open Select Records"
+sleep 0.3
+allowed_actions "$select" | grep -q MAXIMIZE && fail "the Select Records dialog can be maximised"
 xdotool key Escape
 wait_gone '^Select Records according to' || fail "Select Records did not close"
 sleep 0.3
