@@ -46,6 +46,14 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& line, st
             }
         } else if (std::strcmp(a, "--headless") == 0) {
             line.headless = true;
+        } else if (std::strcmp(a, "--no-gamepad") == 0) {
+            line.no_gamepad = true;
+        } else if (std::strcmp(a, "--record") == 0 || std::strcmp(a, "--replay") == 0) {
+            if (!has_value) {
+                error = std::string(a) + " needs a file name";
+                return false;
+            }
+            (std::strcmp(a, "--record") == 0 ? line.record_path : line.replay_path) = argv[++i];
         } else if (std::strcmp(a, "--script") == 0 || std::strcmp(a, "--speaker-log") == 0) {
             if (!has_value) {
                 error = std::string(a) + " needs a file name";
@@ -61,17 +69,30 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& line, st
         error = "--script and --speaker-log need --headless";
         return false;
     }
+    if (!line.record_path.empty() && !line.replay_path.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (line.headless && !line.replay_path.empty()) {
+        error = "--replay shows a recording in the window; without one, use --headless --script FILE";
+        return false;
+    }
     return true;
 }
 
 const char* usage_text() {
     return "Usage: tarvik [--fullscreen] [--scale N] [--square-pixels] [--software]\n"
-           "       tarvik --headless [--script FILE] [--speaker-log FILE]\n"
+           "              [--no-gamepad] [--record FILE | --replay FILE]\n"
+           "       tarvik --headless [--script FILE] [--speaker-log FILE] [--record FILE]\n"
            "\n"
            "A keyboard puzzle game: sort the arriving objects onto stacks of one kind.\n"
            "Space takes the line into the buffer, Right puts onto the selected stack,\n"
            "Left takes back, Up and Down select the stack, H lets the computer play,\n"
            "F10 returns to the menu, Esc ends the game, Alt+Enter toggles full screen.\n"
+           "A game controller works too: D-pad or left stick = arrows, A = Space,\n"
+           "B = Tab, X = H, Start = Enter, Back = F10, Guide or Back+Start = Esc,\n"
+           "shoulder buttons = - and +. In the name: Up/Down choose a letter, Right\n"
+           "takes it, Start ends.\n"
            "\n"
            "Options:\n"
            "  --fullscreen      start in full screen\n"
@@ -79,6 +100,9 @@ const char* usage_text() {
            "  --square-pixels   show the 640 x 350 screen with square pixels, not at 4:3\n"
            "  --software        scale on the processor, not the GPU (SDL_RENDER_DRIVER\n"
            "                    chooses the GPU renderer otherwise)\n"
+           "  --no-gamepad      do not read game controllers\n"
+           "  --record FILE     keep the game in FILE: its start date and every key read\n"
+           "  --replay FILE     play a kept game back in the window (Esc stops it)\n"
            "  --headless        run a script on a virtual clock, without a window\n"
            "  --script FILE     the script of --headless\n"
            "  --speaker-log FILE  write the speaker's events of --headless to FILE\n"

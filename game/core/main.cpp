@@ -11,6 +11,7 @@
 
 #include "core/command_line.h"
 #include "core/program_flow.h"
+#include "core/recording.h"
 #include "core/scripted_run.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -23,30 +24,73 @@ int usage(const std::string& message) {
     return USAGE_EXIT;
 }
 
-int run_headless(const std::string& script_path, const std::string& log_path) {
-    Script script;
-    if (!script_path.empty()) {
-        std::ifstream in(script_path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "tarvik: cannot read the script %s\n", script_path.c_str());
-            return USAGE_EXIT;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        if (!parse_script(text, script, error)) {
-            std::fprintf(stderr, "tarvik: %s: %s\n", script_path.c_str(), error.c_str());
-            return USAGE_EXIT;
-        }
+// Reads and parses a script or recording; false after saying why.
+bool read_script(const std::string& path, Script& script, bool recording) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "tarvik: cannot read the %s %s\n", recording ? "recording" : "script", path.c_str());
+        return false;
     }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!parse_script(text, script, error, recording)) {
+        std::fprintf(stderr, "tarvik: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int run_headless(const CommandLine& line) {
+    Script script;
+    if (!line.script_path.empty() && !read_script(line.script_path, script, false)) return USAGE_EXIT;
     static ScriptedRun* run = nullptr;  // lives to the process's end: exit may come from deep inside
-    run = new ScriptedRun(script, log_path);
+    static KeyRecord record;
+    run = new ScriptedRun(script, line.log_path);
     if (!run->install()) {
-        std::fprintf(stderr, "tarvik: cannot write the speaker log %s\n", log_path.c_str());
+        std::fprintf(stderr, "tarvik: cannot write the speaker log %s\n", line.log_path.c_str());
         return USAGE_EXIT;
+    }
+    if (!line.record_path.empty()) {
+        std::string error;
+        if (!record.open(line.record_path, script.start, error)) {
+            std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+            return USAGE_EXIT;
+        }
+        run->record_to(&record);
     }
     const int code = run_program();
     delete run;
     return code;
+}
+
+// The window, its keys recorded or replaced by a recording's.
+int run_window(const CommandLine& line) {
+    static Script recording;
+    if (!line.replay_path.empty() && !read_script(line.replay_path, recording, true)) return USAGE_EXIT;
+    SdlWindowOptions options{line.fullscreen, line.scale, line.square_pixels, line.software};
+    options.gamepad = !line.no_gamepad;
+    SdlPlatform sdl(options);
+    sdl.install();
+    Platform services = platform();
+    if (!line.record_path.empty()) {
+        static KeyRecord record;
+        const DateTime start = services.clock->now();
+        std::string error;
+        if (!record.open(line.record_path, start, error)) {
+            std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+            return USAGE_EXIT;
+        }
+        static RecordingInput input(*services.clock, *services.keyboard, record, start);
+        services.clock = &input;
+        services.keyboard = &input;
+        set_platform(services);
+    } else if (!line.replay_path.empty()) {
+        static ReplayInput input(*services.clock, *services.keyboard, recording);
+        services.clock = &input;
+        services.keyboard = &input;
+        set_platform(services);
+    }
+    return run_program();
 }
 
 }  // namespace
@@ -66,9 +110,6 @@ int main(int argc, char** argv) {
         std::fputs(version_text().c_str(), stdout);
         return 0;
     }
-    if (line.headless) return run_headless(line.script_path, line.log_path);
-
-    SdlPlatform sdl(SdlWindowOptions{line.fullscreen, line.scale, line.square_pixels, line.software});
-    sdl.install();
-    return run_program();
+    if (line.headless) return run_headless(line);
+    return run_window(line);
 }

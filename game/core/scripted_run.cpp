@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/recording.h"
 #include "platform/clock.h"
 
 namespace {
@@ -68,7 +69,7 @@ DateTime add_seconds(const DateTime& start, std::uint64_t seconds) {
     return t;
 }
 
-bool parse_script(const std::string& text, Script& script, std::string& error) {
+bool parse_script(const std::string& text, Script& script, std::string& error, bool recording) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -97,6 +98,10 @@ bool parse_script(const std::string& text, Script& script, std::string& error) {
         const bool quit = w.size() == 3 && w[0] == "at" && w[2] == "quit";
         if (w[0] != "at" || (w.size() != 4 && !quit) || !parse_tick(w[1], tick)) {
             error = where + "expected \"at TICK key CODE\", \"at TICK shot FILE.png\", \"at TICK quit\" or \"date ...\"";
+            return false;
+        }
+        if (recording && (quit || w[2] != "key")) {
+            error = where + "a recording holds only \"date\" and \"at TICK key CODE\" lines";
             return false;
         }
         if (quit) {
@@ -181,7 +186,13 @@ void ScriptedRun::sleep_ms(unsigned ms) {
     reached(host_.peek_ticks());
 }
 
-DateTime ScriptedRun::now() { return add_seconds(script_.start, host_.time_us / 1000000); }
+DateTime ScriptedRun::now() { return date_after_ticks(script_.start, host_.peek_ticks()); }
+
+int ScriptedRun::read_key() {
+    const int code = host_.read_key();
+    if (code != 0 && record_) record_->key(host_.peek_ticks(), code);
+    return code;
+}
 
 void ScriptedRun::log_speaker(double frequency) {
     // Only changes: the game switches a silent speaker off often.

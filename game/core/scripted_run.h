@@ -9,6 +9,11 @@
 //                             button) when the tick count reaches TICK
 //   date YYYY-MM-DD HH:MM:SS  the virtual date and time the run starts at
 //
+// A key of tick T is read at the first key poll at tick T or later; emptying
+// the keyboard drops the keys of earlier ticks only. The date and time the
+// game sees is the start date plus the whole seconds of its ticks. So a
+// recording of a game (core/recording.h) plays back as that game.
+//
 // The run ends with the program's own exit code, or with SCRIPT_TIMEOUT_EXIT
 // once the last command's tick and SCRIPT_GRACE_TICKS more have passed.
 #pragma once
@@ -28,6 +33,8 @@ struct ScriptShot {
     std::string path;
 };
 
+class KeyRecord;
+
 struct Script {
     std::vector<std::pair<std::uint32_t, int>> keys;  // tick, key code, in tick order
     std::vector<ScriptShot> shots;                    // in tick order
@@ -38,7 +45,8 @@ struct Script {
 };
 
 // Parses a script's text; false with a message naming the line on a bad one.
-bool parse_script(const std::string& text, Script& script, std::string& error);
+// A recording (`recording` true) may hold only date and key lines.
+bool parse_script(const std::string& text, Script& script, std::string& error, bool recording = false);
 
 // The date and time `seconds` after `start` (the proleptic Gregorian calendar).
 DateTime add_seconds(const DateTime& start, std::uint64_t seconds);
@@ -58,8 +66,10 @@ public:
     void idle_until_next_tick() override;
     void sleep_ms(unsigned ms) override;
     DateTime now() override;
-    int read_key() override { return host_.read_key(); }
-    void flush() override { host_.flush(); }
+    int read_key() override;
+    void flush() override { host_.flush_before(host_.peek_ticks()); }
+    // Writes every key the game reads to `record` (null: none).
+    void record_to(KeyRecord* record) { record_ = record; }
     void on(double frequency_hz) override;
     void off() override;
 
@@ -74,4 +84,5 @@ private:
     std::string log_path_;
     std::FILE* log_ = nullptr;
     double logged_frequency_ = 0;  // the speaker starts silent
+    KeyRecord* record_ = nullptr;
 };

@@ -75,3 +75,7 @@ void HeadlessPlatform::log_speaker(double frequency) {
 void HeadlessPlatform::on(double frequency_hz) { log_speaker(frequency_hz > 0 ? frequency_hz : 0); }
 
 void HeadlessPlatform::off() { log_speaker(0); }
+
+void HeadlessPlatform::flush_before(std::uint32_t tick) {
+    while (!keys_.empty() && keys_.front().from_tick < tick) keys_.pop_front();
+}

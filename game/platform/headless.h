@@ -43,6 +43,8 @@ public:
     void push_key(int code, std::uint32_t from_tick = 0);
     // Queues the characters of a text as keys.
     void push_text(const std::string& text, std::uint32_t from_tick = 0);
+    // Discards the waiting keys queued for ticks before `tick`.
+    void flush_before(std::uint32_t tick);
     std::size_t keys_waiting() const { return keys_.size(); }
     // The tick count at the current virtual time, without advancing it.
     std::uint32_t peek_ticks() const;

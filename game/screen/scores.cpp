@@ -25,6 +25,11 @@ constexpr int STACKS_DONE_X = 380;  // right edge
 constexpr int SCORE_X = 500;        // right edge
 constexpr int NAME_WAIT_AFTER_ENTER = 10;
 constexpr char CURSOR = '_';
+// The letters Up and Down step through where no keyboard is at hand (a game
+// controller): Up from the cursor starts at A, Down at Z.
+constexpr char CHOOSABLE[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int CHOOSABLE_COUNT = static_cast<int>(sizeof CHOOSABLE) - 1;
+constexpr int FIRST_DOWN_CHOICE = 25;  // Z
 
 int char_width(char c) {
     const char text[2] = {c, 0};
@@ -81,6 +86,15 @@ void show_scores(int count, int entry) {
 void enter_name(int x, int y, char* name) {
     int length = 0;
     int demo_at = 0;
+    int choice = -1;  // the letter Up and Down show at the cursor, -1 for the cursor itself
+    // What stands at the cursor: the letter being chosen, or the cursor.
+    const auto at_cursor = [&]() { return choice < 0 ? CURSOR : CHOOSABLE[choice]; };
+    const auto append = [&](char c) {
+        draw_char(x, y, c, NEW_SCORE_COLOUR);
+        name[length++] = c;
+        name[length] = 0;
+        x += char_width(c);
+    };
     flush_keys();
     draw_char(x, y, CURSOR, NEW_SCORE_COLOUR);
     for (;;) {
@@ -90,8 +104,10 @@ void enter_name(int x, int y, char* name) {
             return;
         }
         if (key == KEY_ENTER) {
+            // The name as shown: a letter being chosen counts.
+            erase_char(x, y, at_cursor());
+            if (choice >= 0) append(CHOOSABLE[choice]);
             name[length] = 0;
-            erase_char(x, y, CURSOR);
             wait_key_or_ticks(NAME_WAIT_AFTER_ENTER);
             return;
         }
@@ -99,8 +115,32 @@ void enter_name(int x, int y, char* name) {
             graphics_stop();
             end_program(0);
         }
+        if (key == KEY_UP || key == KEY_DOWN) {
+            if (length >= SCORE_NAME_LENGTH) {
+                sound_error();
+                continue;
+            }
+            erase_char(x, y, at_cursor());
+            if (key == KEY_UP)
+                choice = (choice + 1) % CHOOSABLE_COUNT;
+            else
+                choice = choice < 0 ? FIRST_DOWN_CHOICE : (choice + CHOOSABLE_COUNT - 1) % CHOOSABLE_COUNT;
+            draw_char(x, y, at_cursor(), NEW_SCORE_COLOUR);
+            continue;
+        }
+        if (key == KEY_RIGHT && choice >= 0) {
+            erase_char(x, y, CHOOSABLE[choice]);
+            append(CHOOSABLE[choice]);
+            choice = -1;
+            draw_char(x, y, CURSOR, NEW_SCORE_COLOUR);
+            continue;
+        }
         if (key == KEY_BACKSPACE || key == KEY_LEFT) {
-            if (length > 0) {
+            if (choice >= 0) {
+                // The letter being chosen goes first.
+                erase_char(x, y, CHOOSABLE[choice]);
+                choice = -1;
+            } else if (length > 0) {
                 erase_char(x, y, CURSOR);
                 x -= char_width(name[length - 1]);
                 erase_char(x, y, name[length - 1]);
@@ -113,12 +153,10 @@ void enter_name(int x, int y, char* name) {
         }
         // An extended key has no character: it would end the name early.
         if (length < SCORE_NAME_LENGTH && (key & 0xFF) != 0) {
-            const char c = static_cast<char>(key & 0xFF);
-            erase_char(x, y, CURSOR);
-            draw_char(x, y, c, NEW_SCORE_COLOUR);
-            name[length++] = c;
-            name[length] = 0;
-            x += char_width(c);
+            // A typed character takes the place of a letter being chosen.
+            erase_char(x, y, at_cursor());
+            choice = -1;
+            append(static_cast<char>(key & 0xFF));
             draw_char(x, y, CURSOR, NEW_SCORE_COLOUR);
         } else {
             sound_error();

@@ -49,6 +49,14 @@ TEST(TarvikCommandLine, OptionsAreRead) {
     EXPECT_EQ(line.log_path, "b.log");
     ASSERT_TRUE(parse({"--scale", "8"}, line, error));
     EXPECT_EQ(line.scale, 8);
+    EXPECT_FALSE(line.no_gamepad);
+    ASSERT_TRUE(parse({"--no-gamepad", "--record", "game.txt"}, line, error)) << error;
+    EXPECT_TRUE(line.no_gamepad);
+    EXPECT_EQ(line.record_path, "game.txt");
+    ASSERT_TRUE(parse({"--replay", "game.txt"}, line, error)) << error;
+    EXPECT_EQ(line.replay_path, "game.txt");
+    ASSERT_TRUE(parse({"--headless", "--script", "a.txt", "--record", "b.txt"}, line, error)) << error;
+    EXPECT_EQ(line.record_path, "b.txt");
 }
 
 TEST(TarvikCommandLine, WrongCommandLinesAreRefusedWithAReason) {
@@ -56,6 +64,8 @@ TEST(TarvikCommandLine, WrongCommandLinesAreRefusedWithAReason) {
         {"--scale"}, {"--scale", "0"}, {"--scale", "9"}, {"--scale", "2x"}, {"--scale", "-1"},
         {"--scale", ""}, {"--scale", "99999999999"}, {"--bogus"}, {"game.dat"},
         {"--script", "a.txt"}, {"--headless", "--script"},
+        {"--record"}, {"--replay"}, {"--record", "a.txt", "--replay", "b.txt"},
+        {"--headless", "--replay", "a.txt"},
     };
     for (const auto& args : wrong) {
         CommandLine line;
@@ -67,7 +77,8 @@ TEST(TarvikCommandLine, WrongCommandLinesAreRefusedWithAReason) {
 
 TEST(TarvikCommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = usage_text();
-    for (const char* option : {"--fullscreen", "--scale N", "--square-pixels", "--software", "--help", "--version"})
+    for (const char* option : {"--fullscreen", "--scale N", "--square-pixels", "--software", "--help", "--version",
+                               "--no-gamepad", "--record FILE", "--replay FILE"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(version_text().rfind("tarvik ", 0), 0u);
 }

@@ -339,11 +339,35 @@ TEST_F(NameEntry, ExtendedKeysAreRefusedAndTheTimeOutKeepsWhatWasTyped) {
     EXPECT_EQ(error_beeps(), 1);
 }
 
+TEST_F(NameEntry, UpAndDownChooseALetterRightTakesItEnterTakesTheOneShown) {
+    // A game controller's name: Up from the cursor shows A, Down shows Z,
+    // both wrap round the letters and digits.
+    type({KEY_UP, KEY_UP, KEY_RIGHT,            // B
+          KEY_DOWN, KEY_DOWN, KEY_UP, KEY_RIGHT,  // Z, Y, Z
+          KEY_UP, KEY_DOWN, KEY_RIGHT,          // A, then 9 past the wrap
+          KEY_RIGHT,                            // nothing chosen: refused
+          KEY_DOWN, KEY_LEFT,                   // a chosen letter is taken back first
+          'x', KEY_DOWN, KEY_ENTER});           // typing still works; Enter takes the Z shown
+    EXPECT_STREQ(name, "BZ9xZ");
+    EXPECT_EQ(error_beeps(), 1);
+}
+
+TEST_F(NameEntry, TheEighthLetterMayBeChosenButNoNinth) {
+    type({'a', 'b', 'c', 'd', 'e', 'f', 'g', KEY_UP, KEY_RIGHT, KEY_UP, KEY_ENTER});
+    EXPECT_STREQ(name, "abcdefgA");
+    EXPECT_EQ(error_beeps(), 1);
+}
+
 TEST_F(NameEntry, ErasingRestoresTheBackground) {
     display().clear_page(0);
     const auto blank = display().planes;
     type({'W', 'M', KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER});
     EXPECT_EQ(display().planes, blank) << "characters and cursor are wiped where they were drawn";
+    type({KEY_UP, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_DOWN, KEY_RIGHT, KEY_BACKSPACE, KEY_UP, KEY_ENTER});
+    EXPECT_STREQ(name, "A");
+    display().clear_page(0);
+    type({KEY_UP, KEY_DOWN, KEY_LEFT, KEY_ENTER});
+    EXPECT_EQ(display().planes, blank) << "the letters chosen are wiped as well";
 }
 
 TEST_F(NameEntry, EscEndsTheProgramWithoutWriting) {

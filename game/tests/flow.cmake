@@ -12,6 +12,7 @@ add_gtest(flow_test
 # Whole runs of the program through its scripted headless mode.
 add_gtest(flow_run_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/record_test.cpp
     LIBS tarvik_game tarvik_platform
     LABEL flow)
 target_compile_definitions(flow_run_test PRIVATE TARVIK_PROGRAM="$<TARGET_FILE:tarvik>"

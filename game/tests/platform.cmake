@@ -12,6 +12,7 @@ add_gtest(platform_test
 add_gtest(platform_sdl_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/sdl_backend_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/sdl_frame_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/gamepad_test.cpp
     LIBS tarvik_game tarvik_platform_sdl SDL2::SDL2
     ENV SDL_VIDEODRIVER=dummy
     LABELS game platform)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/frame_scaler.h"
+#include "platform/sdl/gamepad.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     }
     ~Impl() override {
         close_video();
+        gamepad.stop();
         if (audio) SDL_CloseAudioDevice(audio);
         if (audio_tried) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -127,8 +129,9 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     SDL_Surface* staging = nullptr;  // for a window surface not in 32-bit RGB
     std::vector<SDL_Rect> sent;      // the rectangles of the last frame, in the window
 
-    // Keys.
+    // Keys, from the keyboard and the game controllers alike.
     std::deque<int> keys;
+    Gamepad gamepad;
     bool drop_keypad_text = false;
 
     // Speaker: written here, read by the audio thread.
@@ -177,6 +180,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         }
         force_frame = true;
         open_audio();
+        if (options.gamepad) gamepad.start();  // no controller support: keyboard only
         return true;
     }
 
@@ -412,7 +416,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
                     if (byte >= 32 && byte < 127) keys.push_back(byte);
                 }
                 break;
-            default: break;
+            default: gamepad.handle(e, keys); break;
         }
     }
 

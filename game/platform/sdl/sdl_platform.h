@@ -23,6 +23,7 @@ struct SdlWindowOptions {
     int scale = 0;               // window size in multiples of 640 x 480; 0 fits the desktop
     bool square_pixels = false;  // 640 x 350 with square pixels instead of the 4:3 shape
     bool software = false;       // our own scaler into the window surface even when a GPU is there
+    bool gamepad = true;         // game controllers as keys (platform/sdl/gamepad.h)
 };
 
 class SdlPlatform {
