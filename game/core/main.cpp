@@ -71,23 +71,22 @@ int run_window(const CommandLine& line) {
     options.gamepad = !line.no_gamepad;
     SdlPlatform sdl(options);
     sdl.install();
-    Platform services = platform();
-    if (!line.record_path.empty()) {
-        static KeyRecord record;
-        const DateTime start = services.clock->now();
-        std::string error;
-        if (!record.open(line.record_path, start, error)) {
-            std::fprintf(stderr, "tarvik: %s\n", error.c_str());
-            return USAGE_EXIT;
+    if (!line.record_path.empty() || !line.replay_path.empty()) {
+        // The virtual clock of the scripted run, kept to real time.
+        Platform services = platform();
+        static PacedRun paced(*services.clock, [&sdl] { return sdl.take_key(); }, services.clock->now());
+        if (!line.replay_path.empty()) paced.replay(recording);
+        if (!line.record_path.empty()) {
+            static KeyRecord record;
+            std::string error;
+            if (!record.open(line.record_path, paced.now(), error)) {
+                std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+                return USAGE_EXIT;
+            }
+            paced.record_to(&record);
         }
-        static RecordingInput input(*services.clock, *services.keyboard, record, start);
-        services.clock = &input;
-        services.keyboard = &input;
-        set_platform(services);
-    } else if (!line.replay_path.empty()) {
-        static ReplayInput input(*services.clock, *services.keyboard, recording);
-        services.clock = &input;
-        services.keyboard = &input;
+        services.clock = &paced;
+        services.keyboard = &paced;
         set_platform(services);
     }
     return run_program();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/scripted_run.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 
 DateTime date_after_ticks(const DateTime& start, std::uint32_t ticks) {
@@ -52,29 +53,75 @@ void KeyRecord::key(std::uint32_t tick, int code) {
     write(line);
 }
 
-int RecordingInput::read_key() {
-    const int code = keyboard_.read_key();
-    if (code != 0) record_.key(clock_.ticks(), code);
+namespace {
+
+// How far the real clock may be ahead before the game, fallen behind, goes
+// on from where it is instead of catching up.
+constexpr std::int64_t MAX_LAG_US = 100000;
+
+}  // namespace
+
+PacedRun::PacedRun(Clock& real, std::function<int()> take_key, const DateTime& start)
+    : virtual_(std::make_unique<HeadlessPlatform>()),
+      real_(real),
+      take_key_(std::move(take_key)),
+      start_(start),
+      origin_(std::chrono::steady_clock::now()) {}
+
+PacedRun::~PacedRun() = default;
+
+void PacedRun::replay(const Script& recording) {
+    replaying_ = true;
+    start_ = recording.start;
+    for (const auto& [tick, code] : recording.keys) virtual_->push_key(code, tick);
+}
+
+void PacedRun::take_window_keys() {
+    while (const int code = take_key_()) {
+        if (!replaying_)
+            virtual_->push_key(code, virtual_->peek_ticks() + 1);
+        else if (code == KEY_ESC)
+            request_quit();
+    }
+}
+
+void PacedRun::keep_pace() {
+    using namespace std::chrono;
+    const auto real_us = duration_cast<microseconds>(steady_clock::now() - origin_).count();
+    const auto ahead = static_cast<std::int64_t>(virtual_->time_us) - real_us;
+    if (ahead < -MAX_LAG_US)
+        origin_ += microseconds(-ahead - MAX_LAG_US);
+    else if (ahead >= 1000)
+        real_.sleep_ms(static_cast<unsigned>(ahead / 1000));
+}
+
+std::uint32_t PacedRun::ticks() {
+    const std::uint32_t t = virtual_->ticks();
+    keep_pace();
+    take_window_keys();
+    return t;
+}
+
+void PacedRun::idle_until_next_tick() {
+    virtual_->idle_until_next_tick();
+    keep_pace();
+}
+
+void PacedRun::sleep_ms(unsigned ms) {
+    virtual_->sleep_ms(ms);
+    keep_pace();
+}
+
+DateTime PacedRun::now() { return date_after_ticks(start_, virtual_->peek_ticks()); }
+
+int PacedRun::read_key() {
+    take_window_keys();
+    const int code = virtual_->read_key();
+    if (code != 0 && record_) record_->key(virtual_->peek_ticks(), code);
     return code;
 }
 
-ReplayInput::ReplayInput(Clock& clock, Keyboard& keyboard, const Script& recording)
-    : clock_(clock), keyboard_(keyboard), start_(recording.start), keys_(recording.keys.begin(), recording.keys.end()) {}
-
-int ReplayInput::read_key() {
-    const std::uint32_t now = clock_.ticks();
-    if (!keys_.empty() && keys_.front().first <= now) {
-        const int code = keys_.front().second;
-        keys_.pop_front();
-        return code;
-    }
-    // Nothing due: the window's own poll, which waits up to the next tick.
-    if (keyboard_.read_key() == KEY_ESC) request_quit();
-    return 0;
-}
-
-void ReplayInput::flush() {
-    keyboard_.flush();
-    const std::uint32_t now = clock_.ticks();
-    while (!keys_.empty() && keys_.front().first < now) keys_.pop_front();
+void PacedRun::flush() {
+    take_window_keys();
+    virtual_->flush_before(virtual_->peek_ticks());
 }

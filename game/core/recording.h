@@ -5,7 +5,7 @@
 // written, so a game that ends by Esc, a crash or the window's close is kept
 // up to its last key.
 //
-// Replayed in the window (ReplayInput) or by the scripted run, a key of tick
+// Replayed in the window (PacedRun) or by the scripted run, a key of tick
 // T is read at the first key poll at tick T or later; emptying the keyboard
 // drops only keys of earlier ticks, since a key the game read at tick T came
 // after anything that emptied the keyboard at T. The date and time the game
@@ -13,17 +13,18 @@
 // both, so a round starts from the same random seed.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 
 struct Script;
+class HeadlessPlatform;
 
 // The date and time `ticks` after `start`, in whole seconds of ticks.
 DateTime date_after_ticks(const DateTime& start, std::uint32_t ticks);
@@ -51,46 +52,44 @@ private:
     bool failed_ = false;
 };
 
-// The window's keyboard and clock with every key read written to a record,
-// and the date and time following the ticks from the recorded start.
-class RecordingInput final : public Clock, public Keyboard {
+// The window's game on the virtual clock and key queue of the scripted run,
+// kept to real time: what the game sees of time and keys is then what a
+// scripted run of its recording sees, so the recording plays back exactly.
+// Virtual time runs ahead by the scripted run's rules and waits for the real
+// clock; when the game falls behind (a busy machine) it goes on from there
+// without hurrying. A key from the window counts from the next tick, as a
+// scripted key of that tick does.
+class PacedRun final : public Clock, public Keyboard {
 public:
-    RecordingInput(Clock& clock, Keyboard& keyboard, KeyRecord& record, const DateTime& start)
-        : clock_(clock), keyboard_(keyboard), record_(record), start_(start) {}
+    // `real` sleeps (and keeps the window alive meanwhile); `take_key`
+    // gives the window's waiting key or 0 without waiting.
+    PacedRun(Clock& real, std::function<int()> take_key, const DateTime& start);
+    ~PacedRun() override;
+    PacedRun(const PacedRun&) = delete;
+    PacedRun& operator=(const PacedRun&) = delete;
 
-    std::uint32_t ticks() override { return clock_.ticks(); }
-    void idle_until_next_tick() override { clock_.idle_until_next_tick(); }
-    void sleep_ms(unsigned ms) override { clock_.sleep_ms(ms); }
-    DateTime now() override { return date_after_ticks(start_, clock_.ticks()); }
-    int read_key() override;
-    void flush() override { keyboard_.flush(); }
+    // Every key the game reads goes to `record`.
+    void record_to(KeyRecord* record) { record_ = record; }
+    // The keys of a recording in place of the window's, whose Esc stops the
+    // replay as the close button does; its other keys are ignored.
+    void replay(const Script& recording);
 
-private:
-    Clock& clock_;
-    Keyboard& keyboard_;
-    KeyRecord& record_;
-    DateTime start_;
-};
-
-// The keys of a recording in place of the window's keyboard, at the game's
-// own pace. The window's keyboard (and game controller) is still read, for
-// Esc, which stops the replay as the close button does; other keys are
-// ignored.
-class ReplayInput final : public Clock, public Keyboard {
-public:
-    ReplayInput(Clock& clock, Keyboard& keyboard, const Script& recording);
-
-    std::uint32_t ticks() override { return clock_.ticks(); }
-    void idle_until_next_tick() override { clock_.idle_until_next_tick(); }
-    void sleep_ms(unsigned ms) override { clock_.sleep_ms(ms); }
-    DateTime now() override { return date_after_ticks(start_, clock_.ticks()); }
+    std::uint32_t ticks() override;
+    void idle_until_next_tick() override;
+    void sleep_ms(unsigned ms) override;
+    DateTime now() override;
     int read_key() override;
     void flush() override;
-    bool finished() const { return keys_.empty(); }
 
 private:
-    Clock& clock_;
-    Keyboard& keyboard_;
+    void take_window_keys();
+    void keep_pace();
+
+    std::unique_ptr<HeadlessPlatform> virtual_;
+    Clock& real_;
+    std::function<int()> take_key_;
     DateTime start_;
-    std::deque<std::pair<std::uint32_t, int>> keys_;  // tick, key code
+    std::chrono::steady_clock::time_point origin_;  // real time of virtual time 0, moved on when behind
+    KeyRecord* record_ = nullptr;
+    bool replaying_ = false;
 };

@@ -75,6 +75,13 @@ TEST_F(HeadlessPlatformTest, KeysWaitForTheirTickAndFlushingKeepsLaterOnes) {
     EXPECT_EQ(poll_key(), 0) << "not yet due";
     host->time_us = static_cast<std::uint64_t>(30 * MICROSECONDS_PER_TICK) + 1;
     EXPECT_EQ(poll_key(), 'b');
+    // The scripted run's emptying: keys of earlier ticks only.
+    host->push_key('c', 29);
+    host->push_key('d', 30);
+    host->push_key('e', 31);
+    host->flush_before(host->peek_ticks());
+    EXPECT_EQ(poll_key(), 'd');
+    EXPECT_EQ(poll_key(), 0) << "'e' is not yet due";
 }
 
 TEST_F(HeadlessPlatformTest, TheClockRunsAtEighteenPointTwoTicksASecond) {

@@ -31,3 +31,21 @@ add_test(NAME platform_window_test
 # machine's sound libraries out of the leak check.
 set_tests_properties(platform_window_test PROPERTIES LABELS "game;platform;window" TIMEOUT 120 RESOURCE_LOCK xvfb
                      ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# A virtual game controller plays the whole game in a real window under
+# openbox, from the title to a name in the score table, recorded as it goes;
+# the recording then plays back to the same score file without a window and
+# in the window. The screenshots land in gamepad-screens/ of the build folder.
+find_program(OPENBOX openbox)
+find_program(IMPORT_TOOL import)
+if(TARGET tarvik AND TARGET tarvik_assets_files AND OPENBOX AND IMPORT_TOOL)
+    add_executable(gamepad_window_run ${CMAKE_CURRENT_LIST_DIR}/gamepad_window_run.cpp)
+    target_link_libraries(gamepad_window_run PRIVATE tarvik_game tarvik_platform_sdl SDL2::SDL2)
+    add_dependencies(gamepad_window_run tarvik_assets_files)
+    add_test(NAME gamepad_window_test
+             COMMAND xvfb-run -a -n 190 -s "-screen 0 1280x1024x24"
+                     sh ${CMAKE_CURRENT_LIST_DIR}/gamepad_window_test.sh $<TARGET_FILE:gamepad_window_run>
+                     $<TARGET_FILE:tarvik> ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/gamepad-screens)
+    set_tests_properties(gamepad_window_test PROPERTIES LABELS "game;platform;window" TIMEOUT 420 RESOURCE_LOCK xvfb
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+endif()

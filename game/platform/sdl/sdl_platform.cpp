@@ -36,6 +36,9 @@ constexpr double SPEAKER_LEVEL = 0.22;     // of full scale
 // so the window stays responsive.
 constexpr auto EVENT_PUMP_INTERVAL = std::chrono::milliseconds(15);
 
+// take_key() looks at new events this often, however often it is called.
+constexpr auto TAKE_KEY_PUMP_INTERVAL = std::chrono::milliseconds(2);
+
 using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
@@ -520,6 +523,13 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     }
 
     // Keyboard.
+    int take_key() {
+        if (SteadyClock::now() - last_pump >= TAKE_KEY_PUMP_INTERVAL) pump();
+        if (keys.empty()) return 0;
+        const int code = keys.front();
+        keys.pop_front();
+        return code;
+    }
     int read_key() override {
         pump();
         if (keys.empty()) wait_for_next_tick();
@@ -626,6 +636,8 @@ std::vector<ScreenRect> SdlPlatform::last_frame_rects() const {
 }
 
 bool SdlPlatform::audio_available() const { return impl_->audio != 0; }
+
+int SdlPlatform::take_key() { return impl_->take_key(); }
 
 bool SdlPlatform::window_area(int& x, int& y, int& width, int& height) const {
     if (!impl_->window) return false;

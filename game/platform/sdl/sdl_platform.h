@@ -52,6 +52,9 @@ public:
     // Resizes the window (outside full screen); the next frame is whole.
     void set_window_size(int width, int height);
     bool audio_available() const;
+    // A waiting key or 0 at once, never sleeping (the key poll of the
+    // installed keyboard waits up to a tick for one).
+    int take_key();
     // The window's client area on the desktop; false while no window is open.
     bool window_area(int& x, int& y, int& width, int& height) const;
 
