@@ -2,20 +2,13 @@
 // each, for the main window's command dispatch.
 #pragma once
 
+#include "resources/command_numbers.h"
+
 class QWidget;
 
 namespace belvane::report {
 
 class ReportHost;
-
-inline constexpr int CMD_PRINT_RECORD = 4005;
-inline constexpr int CMD_PRINT_LIST = 4006;
-inline constexpr int CMD_PRINT_PREVIEW = 4007;
-inline constexpr int CMD_PRINT_INSURANCE_REPORT = 4008;
-inline constexpr int CMD_VIEW_LIST = 4044;
-inline constexpr int CMD_PRINTER_SETUP = 4046;
-inline constexpr int CMD_FONT = 40012;
-inline constexpr int CMD_ABOUT = 40013;
 
 // 4044: check and write the record, the List Layout dialog, then on OK the
 // List View dialog; the focus goes back to the field.
