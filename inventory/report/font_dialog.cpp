@@ -119,7 +119,13 @@ FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
         // that stands in for it on this computer.
         face_->insertItem(0, face);
         original_index_ = 0;
-        stand_in_->setText(tr("%1 is not installed; %2 stands in for it.").arg(face, standing_in_for(face)));
+        const QString stand_in = standing_in_for(face);
+        if (face.trimmed().isEmpty())
+            stand_in_->setText(tr("The file names no face; %1 stands in.").arg(stand_in));
+        else if (stand_in.compare(face, Qt::CaseInsensitive) == 0)
+            stand_in_->setText(tr("%1 is not a text face for all Windows-1252 characters.").arg(face));
+        else
+            stand_in_->setText(tr("%1 is not installed; %2 stands in for it.").arg(face, stand_in));
     }
     face_->setCurrentIndex(original_index_);
     stand_in_->setVisible(!stand_in_->text().isEmpty());

@@ -443,6 +443,16 @@ TEST_F(FontTest, AFaceThatIsNotInstalledIsKeptAndItsStandInNamed)
         }
     }
 
+    // A header that names no face keeps naming none.
+    {
+        FormFont nameless = definition.font;
+        nameless.set_face_name("");
+        report::FontDialog dialog(nameless, nullptr);
+        EXPECT_EQ(dialog.face_box()->currentIndex(), 0);
+        EXPECT_TRUE(dialog.stand_in_note()->text().contains(report::standing_in_for("")));
+        EXPECT_EQ(dialog.chosen().face_name(), "");
+    }
+
     // Only the size changed: the header keeps the file's face.
     test_support::when_modal([](QWidget* w) {
         auto* d = static_cast<report::FontDialog*>(w);
