@@ -7,6 +7,7 @@
 #include <span>
 
 #include "report/core/list_row.h"
+#include "resources/message_numbers.h"
 #include "store/form_definition.h"
 #include "store/messages.h"
 
@@ -17,7 +18,6 @@ class QPushButton;
 namespace belvane::report {
 
 inline constexpr int HELP_LIST_LAYOUT = 9090;
-inline constexpr int MSG_LISTED_EMPTY = 48;
 
 class ListLayoutDialog : public QDialog {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/core/list_row.h"
+#include "resources/message_numbers.h"
 #include "select/selection_totals.h"
 #include "report/printing.h"
 
@@ -25,7 +26,6 @@ class ListRowModel;
 class TitleBand;
 
 inline constexpr int HELP_LIST_VIEW = 9100;
-inline constexpr int MSG_TOO_MANY_TO_VIEW = 41;
 // The most rows the list box takes; past it message 41 says the rest are
 // not shown.
 inline constexpr int LIST_BOX_CAPACITY = 32767;

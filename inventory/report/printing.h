@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/core/list_row.h"
+#include "resources/message_numbers.h"
 #include "store/data_file.h"
 #include "store/form_definition.h"
 #include "store/messages.h"
@@ -105,9 +106,5 @@ bool preview_list(ReportHost& host, const std::function<void(QPrintPreviewDialog
 
 // Tells the user that a print job could not be started.
 void report_job_not_started(ReportHost& host);
-
-// Message numbers of printing.
-inline constexpr int MSG_RECORD_TOO_WIDE = 43;
-inline constexpr int MSG_LIST_TOO_WIDE = 46;
 
 }  // namespace belvane::report

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "resources/message_numbers.h"
 #include "select/selection_pass.h"
 #include "store/data_file.h"
 #include "store/form_definition.h"
@@ -20,9 +21,6 @@ namespace belvane {
 
 // The description box takes the place of a field number.
 inline constexpr int DESCRIPTION_FIELD = -1;
-
-inline constexpr int MSG_SELECT_ALL = 35;
-inline constexpr int MSG_EMPTY_SELECTION = 36;
 
 // Value reads of a pass: field lines of at most 59 characters, the
 // description line of at most 1499.

@@ -14,12 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "resources/message_numbers.h"
 #include "store/data_file.h"
 #include "store/form_definition.h"
 
 namespace belvane {
-
-inline constexpr int MSG_SORT_FAILED = 40;
 
 inline constexpr int SORT_KEY_SIZE = 60;
 inline constexpr int SORT_POSITION_DIGITS = 4;

@@ -51,6 +51,7 @@
 #include <string>
 #include <string_view>
 
+#include "resources/message_numbers.h"
 #include "resources/resources.h"
 #include "store/file_system.h"
 #include "store/memory.h"
@@ -137,27 +138,6 @@ struct Services {
     MessageSink& messages;
     MemorySource& memory;
 };
-
-// Message numbers of the data file primitives.
-inline constexpr int MSG_SAVE_SOON = 34;
-inline constexpr int MSG_NO_SCAN_MEMORY = 47;
-inline constexpr int MSG_LOAD_FILE = 49;
-inline constexpr int MSG_RESTORE = 50;
-inline constexpr int MSG_INDEX = 51;
-inline constexpr int MSG_RENAME_TEMP = 52;
-inline constexpr int MSG_APPEND = 53;
-inline constexpr int MSG_COPY_TO_TEMP = 54;
-inline constexpr int MSG_READ_RECORD = 55;
-inline constexpr int MSG_CREATE = 56;
-inline constexpr int MSG_NOT_A_DATA_FILE = 15;        // shown by Open when check_file refuses
-inline constexpr int MSG_CHANGED_ELSEWHERE = 58;      // another program wrote the file; reopen?
-inline constexpr int MSG_IN_USE = 59;                 // another program holds the file locked
-inline constexpr int MSG_DISK_FULL = 60;
-inline constexpr int MSG_TOO_MANY_RECORDS = 61;       // more record starts than the index holds
-inline constexpr int MSG_NO_SUCH_FILE = 62;
-inline constexpr int MSG_CANNOT_READ = 63;
-inline constexpr int MSG_IS_DIRECTORY = 64;
-inline constexpr int MSG_READ_ONLY = 65;
 
 // Reads one line at the file's position into `buffer` (at most maximum - 1
 // bytes and a NUL): it ends at the first control byte, a CR LF pair counts as

@@ -15,18 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "resources/message_numbers.h"
 #include "store/data_file.h"
 #include "store/form_definition.h"
 
 namespace belvane {
-
-// Message numbers of the file commands and the record check.
-inline constexpr int MSG_UNTITLED_CHOSEN = 13;
-inline constexpr int MSG_WRONG_EXTENSION = 14;
-inline constexpr int MSG_SAVE_CHANGES = 37;
-inline constexpr int MSG_CLOSE_FOR_NEW = 38;
-inline constexpr int MSG_CLOSE_FOR_OPEN = 39;
-inline constexpr int MSG_SAVE_ABORTED = 57;
 
 struct ChosenFile {
     std::string path;    // full path

@@ -219,7 +219,7 @@ TEST_F(FeaturesTest, AListWiderThanThePaperAsksBeforeThePreview) {
     messages_.answer(Button::no);
     when_modal([](QWidget* layout) { static_cast<QDialog*>(layout)->accept(); });
     run(CMD_PRINT_PREVIEW);
-    EXPECT_EQ(messages_.numbers(), std::vector<int>{report::MSG_LIST_TOO_WIDE});
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_LIST_TOO_WIDE});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // Yes: the preview follows.
@@ -235,7 +235,7 @@ TEST_F(FeaturesTest, AListWiderThanThePaperAsksBeforeThePreview) {
     });
     run(CMD_PRINT_PREVIEW);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(messages_.numbers(), std::vector<int>{report::MSG_LIST_TOO_WIDE});
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_LIST_TOO_WIDE});
 }
 
 TEST_F(FeaturesTest, CancellingTheLayoutShowsNoPreview) {

@@ -131,7 +131,7 @@ TEST_F(ListLayoutTest, RemoveAllThenOkShowsMessage48AndStaysOpen)
     EXPECT_FALSE(dialog->remove_all_button()->isEnabled());
     EXPECT_TRUE(dialog->include_all_button()->isEnabled());
     dialog->accept();
-    EXPECT_EQ(messages.numbers(), std::vector<int>{report::MSG_LISTED_EMPTY});
+    EXPECT_EQ(messages.numbers(), std::vector<int>{MSG_LISTED_EMPTY});
     EXPECT_EQ(messages.shown()[0].style, BoxStyle::information);
     EXPECT_TRUE(dialog->isVisible());
     click(dialog->include_all_button());
@@ -287,7 +287,7 @@ TEST_F(ListViewTest, TooManyRowsForTheListBoxShowMessage41)
     open_records(12);
     file.current = 11;
     report::ListViewDialog dialog(host, 10);
-    EXPECT_EQ(messages.numbers(), std::vector<int>{report::MSG_TOO_MANY_TO_VIEW});
+    EXPECT_EQ(messages.numbers(), std::vector<int>{MSG_TOO_MANY_TO_VIEW});
     EXPECT_EQ(messages.shown()[0].style, BoxStyle::exclamation);
     EXPECT_EQ(dialog.row_count(), 10);
     // The current record has no row: OK keeps it current.

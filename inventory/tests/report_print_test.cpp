@@ -204,8 +204,8 @@ TEST_F(PrintTest, TooWideForThePageAsksAndPrintsOnlyAfterYes)
         int message;
         QPageSize page;
     } cases[] = {
-        {report::print_list, report::MSG_LIST_TOO_WIDE, QPageSize(QPageSize::Letter)},
-        {report::print_record, report::MSG_RECORD_TOO_WIDE,
+        {report::print_list, MSG_LIST_TOO_WIDE, QPageSize(QPageSize::Letter)},
+        {report::print_record, MSG_RECORD_TOO_WIDE,
          QPageSize(QSizeF(4, 6), QPageSize::Inch)},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/message_numbers.h"
 #include "resources/resources.h"
 #include "store/data_file.h"
 #include "store/field_values.h"
@@ -37,7 +38,6 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr int MAX_RECORDS = INDEX_SIZE - 1;        // the program adds no record beyond
-constexpr int MSG_NOT_BVN_EXTENSION = 14;
 
 constexpr const char* USAGE =
     "Usage: belvane-tool COMMAND [OPTIONS] FILE.BVN [CSV]\n"
@@ -224,7 +224,7 @@ csv::Row heading(const FormDefinition& definition) {
 
 int command_new(Tool& tool, const std::string& path) {
     if (!has_data_extension(path)) {
-        show_message(tool.messages, MSG_NOT_BVN_EXTENSION, BoxStyle::information);
+        show_message(tool.messages, MSG_WRONG_EXTENSION, BoxStyle::information);
         return EXIT_FAILED;
     }
     const IoStatus created = create_new_file_at(tool.services, path);

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 
 #include "report/about_box.h"
+#include "resources/message_numbers.h"
 #include "resources/resources.h"
 #include "store/field_values.h"
 #include "store/qt/shown_text.h"
@@ -41,8 +42,6 @@ namespace res = belvane::resources;
 const QColor LIGHT_GRAY(192, 192, 192);
 const QColor DARK_GRAY(128, 128, 128);
 
-constexpr int MSG_INVALID_DATE = 44;
-constexpr int MSG_NOTHING_IN_FIRST_FIELDS = 42;
 constexpr int CHOICE_TEXT_MAX = 59;
 constexpr int STATUS_MESSAGE_MS = 10000;
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "resources/message_numbers.h"
 #include "store/file_operations.h"
 #include "window/commands.h"
 #include "window/record_form.h"
@@ -77,9 +78,6 @@ private:
     double scale_;
     bool startup_text_ = true;
 };
-
-// Not a string-table entry: the message that the help was not shown.
-inline constexpr int MSG_HELP_NOT_SHOWN = 0;
 
 class MainWindow : public QMainWindow, public FormWindow {
     Q_OBJECT

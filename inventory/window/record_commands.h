@@ -3,14 +3,12 @@
 // form and the main window are reached through FormWindow.
 #pragma once
 
+#include "resources/message_numbers.h"
 #include "store/file_operations.h"
 
 namespace belvane {
 
 inline constexpr int MAX_RECORDS = 4999;    // the index keeps one entry free
-inline constexpr int MSG_DELETE_RECORD = 32;
-inline constexpr int MSG_FILE_FULL = 33;
-inline constexpr int MSG_ONLY_SELECTED = 45;
 
 // Whether there is a record before or after the one shown in the selection.
 bool has_previous_record(const InventoryFile& file);
