@@ -399,8 +399,9 @@ TEST_P(WhatAFileIs, NothingHangsNothingAbortsAndTheFileStaysAsItWas) {
     // No file was changed, but for the result the round adds to an intact
     // score file.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i] != "vorn/result.srt" || c.outcome == Outcome::not_kept || c.outcome == Outcome::cannot_find)
+        if (files[i] != "vorn/result.srt" || c.outcome == Outcome::not_kept || c.outcome == Outcome::cannot_find) {
             EXPECT_EQ(look(dir / files[i]), before[i]) << files[i] << " was changed";
+        }
     }
     // Whatever stands there, the game reads no more of it than of the
     // intact file: a 1 GB file or a device read whole would show here,

@@ -242,7 +242,9 @@ TEST_F(ToolTest, WhatIsNotARegularFileIsNoDataFileAndNothingWaitsForIt) {
             ASSERT_NE(status, 137) << "still running after 20 s";
             EXPECT_EQ(status, c.status) << err;
             EXPECT_THAT(err, HasSubstr(c.message));
-            if (c.status != 0) EXPECT_THAT(err, testing::StartsWith("belvane-tool: "));
+            if (c.status != 0) {
+                EXPECT_THAT(err, testing::StartsWith("belvane-tool: "));
+            }
             EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
             EXPECT_LT(usage.ru_maxrss, most_kb) << "peak resident memory in KB";
         }

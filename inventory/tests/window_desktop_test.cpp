@@ -13,6 +13,12 @@
 #include <QHeaderView>
 #include <QWindow>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "report/about_box.h"
 #include "select/dialogs/sort_dialog.h"
 #include "store/field_values.h"
@@ -187,6 +193,57 @@ TEST_F(DesktopTest, TheWindowComesBackWhereAndAsLargeAsItWasLeft) {
     again.show();
     QApplication::processEvents();
     EXPECT_EQ(again.geometry(), left);
+}
+
+// What may stand where the window keeps its place: a FIFO, a link to
+// /dev/zero, a folder, a huge file. The window neither waits for it nor
+// reads it: it takes its first size, under an alarm that would end a wait,
+// in little memory, and closing it leaves the thing as it was.
+TEST_F(DesktopTest, APlaceFileThatIsNoFileIsLeftAlone) {
+    struct Case {
+        const char* what;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const char* p) { return ::mkfifo(p, 0600); }},
+        {"a link to /dev/zero", [](const char* p) { return ::symlink("/dev/zero", p); }},
+        {"a folder", [](const char* p) { return ::mkdir(p, 0700); }},
+        {"a sparse file of 1 GB",
+         [](const char* p) {
+             std::ofstream(p).close();
+             return ::truncate(p, off_t{1} << 30);
+         }},
+    };
+    const std::filesystem::path conf = config_ / "belvane" / "belvane.conf";
+    std::filesystem::create_directories(conf.parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("belvane.conf is ") + c.what);
+        ASSERT_EQ(c.make(conf.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(conf.c_str(), &before), 0);
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const long peak_before = usage.ru_maxrss;
+        ::alarm(60);
+        {
+            MainWindow window(Services{files_, messages_, memory_}, dialogs_);
+            window.restore_placement();
+            window.show();
+            QApplication::processEvents();
+            EXPECT_EQ(window.size(), window.first_size());
+            window.move(40, 30);
+            window.close();
+        }
+        ::alarm(0);
+        ::getrusage(RUSAGE_SELF, &usage);
+        EXPECT_LT(usage.ru_maxrss - peak_before, 64 * 1024) << "KB more at the peak";
+        struct stat after {};
+        ASSERT_EQ(::lstat(conf.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        std::filesystem::remove(conf);
+    }
 }
 
 TEST_F(DesktopTest, TheFormTakesTheRoomTheWindowGains) {

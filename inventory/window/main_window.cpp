@@ -265,6 +265,18 @@ QSettings user_settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("belvane"),
                      QStringLiteral("belvane"));
 }
+
+// The file holds one key of a few hundred bytes, and QSettings reads it
+// whole as soon as it is made. One that is no regular file (a FIFO would
+// hold the window for ever, /dev/zero would be read without end) or is far
+// larger than that is left alone: the window takes its first place and size
+// and keeps no new one.
+bool user_settings_usable() {
+    constexpr qint64 MOST_BYTES = 64 * 1024;
+    const QFileInfo file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/belvane/belvane.conf"));
+    return !file.exists() || (file.isFile() && file.size() <= MOST_BYTES);
+}
 const QString GEOMETRY_KEY = QStringLiteral("window/geometry");
 
 }  // namespace
@@ -406,11 +418,13 @@ QSize MainWindow::first_size() const {
 void MainWindow::restore_placement() {
     // The window manager places the window the first time; after that it
     // comes back where the user left it, maximised if it was.
-    const QByteArray saved = user_settings().value(GEOMETRY_KEY).toByteArray();
+    const QByteArray saved =
+        user_settings_usable() ? user_settings().value(GEOMETRY_KEY).toByteArray() : QByteArray();
     if (saved.isEmpty() || !restoreGeometry(saved)) resize(first_size());
 }
 
 void MainWindow::save_placement() const {
+    if (!user_settings_usable()) return;
     QSettings settings = user_settings();
     settings.setValue(GEOMETRY_KEY, saveGeometry());
     settings.sync();
