@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "core/play_loop.h"
@@ -62,6 +63,18 @@ void write_scores(const std::string& path, int n) {
     }
 }
 
+// The score file's path, empty without VORN; false when there is no memory
+// left to make it, which the callers treat as a file that cannot be read
+// or written.
+bool score_file_path(std::string& path) {
+    try {
+        path = settings_path(SCORE_FILE);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void sort_scores(int n) {
@@ -70,7 +83,8 @@ void sort_scores(int n) {
 }
 
 int load_scores() {
-    const std::string path = settings_path(SCORE_FILE);
+    std::string path;
+    if (!score_file_path(path)) return 0;
     if (path.empty()) return score_table.memory_count;
     GameFile file;
     std::int64_t length = 0;
@@ -93,7 +107,8 @@ int load_scores() {
 }
 
 void record_result() {
-    const std::string path = settings_path(SCORE_FILE);
+    std::string path;
+    const bool have_path = score_file_path(path);
     int n = load_scores();
     const ScoreTable kept = score_table;
     for (int i = 0; i < n; ++i) score_table.slots[i].new_entry = 0;
@@ -124,7 +139,7 @@ void record_result() {
 
     show_scores(n, 1);
 
-    if (demo_mode) {
+    if (demo_mode || !have_path) {
         score_table = kept;
         return;
     }

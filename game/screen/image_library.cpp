@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "files/data_path.h"
 #include "files/game_files.h"
@@ -115,7 +117,16 @@ private:
 };
 
 int open_entry(const char* library_name, const char* picture_name, GameFile& file, LibraryEntryPlace& entry) {
-    if (!library_name || !file.open(data_file_path(library_name), GameFileMode::read)) return PICTURE_CANNOT_OPEN;
+    if (!library_name) return PICTURE_CANNOT_OPEN;
+    // Finding the library's place takes a little memory; without it the
+    // library cannot be opened.
+    std::string path;
+    try {
+        path = data_file_path(library_name);
+    } catch (const std::exception&) {
+        return PICTURE_CANNOT_OPEN;
+    }
+    if (!file.open(path, GameFileMode::read)) return PICTURE_CANNOT_OPEN;
     return find_library_entry(file, picture_name, entry);
 }
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <string>
 
 #include "files/data_path.h"
 #include "files/game_files.h"
@@ -26,9 +28,19 @@ int clamp_sprite(int tile) { return tile > table.count ? table.count : tile; }
 void load_sprite_sheet(const char* file_name) {
     GameFile file;
     std::int64_t length = 0;
+    // Finding the file's place takes a little memory; none left is the
+    // message of no memory for the table.
+    std::string path;
+    try {
+        if (file_name) path = data_file_path(file_name);
+    } catch (const std::exception&) {
+        graphics_stop();
+        std::printf("%s", ALLOCATION_FAILED);
+        end_program(255);
+    }
     // A sheet that is not a regular file, or whose size cannot be told, is
     // as good as missing.
-    if (!file_name || !file.open(data_file_path(file_name), GameFileMode::read) || !file.size(length)) {
+    if (!file_name || !file.open(path, GameFileMode::read) || !file.size(length)) {
         file.close();
         std::printf("\nCan't find file %s", file_name ? file_name : "");
         graphics_stop();

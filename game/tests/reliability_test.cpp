@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "files/data_path.h"
+#include "files/faulty_game_files.h"
+#include "files/game_files.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -102,6 +104,61 @@ TEST_F(ScoreFileOnAFullDisk, NoRoomAtAllChangesNothing) {
         enter(250, "Dee");
     }
     EXPECT_EQ(results_of(read(SCORE_FILE)), results_of(before));
+}
+
+// ---- The score file under every failing call ------------------------------
+
+// A result is entered while call 1, 2, 3 ... of the game's files fails in
+// turn (an error, a short read, a full disk), until a run reaches no fault.
+// After each run no file is left open, the score file holds whole records:
+// those it held and perhaps the new one, never a piece; and once the fault
+// is gone the next result goes in.
+TEST_F(ScoreFileOnAFullDisk, EveryFailingCallLeavesWholeRecordsAndTheNextResultGoesIn) {
+    const std::string start = bytes_of({record(300, 4, 3, "Ada"), record(200, 4, 3, "Bo"), record(100, 4, 3, "Cy")});
+    const std::vector<std::string> without = results_of(start);
+    int runs = 0;
+    for (const GameFault fault : {GameFault::error, GameFault::short_read, GameFault::disk_full}) {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE("call " + std::to_string(nth) + " fails, fault " + std::to_string(static_cast<int>(fault)));
+            write(SCORE_FILE, start);
+            score_table = {};
+            PosixGameFiles real;
+            FaultyGameFiles faulty(real);
+            faulty.fail(GameFileOp::any, nth, fault);
+            set_game_files(&faulty);
+            enter(250, "Dee");
+            set_game_files(nullptr);
+            ++runs;
+            EXPECT_EQ(faulty.open_handles(), 0);
+
+            const std::vector<std::string> after = results_of(read(SCORE_FILE));
+            ASSERT_EQ(read(SCORE_FILE).size() % sizeof(ScoreRecord), 0u) << "a piece of a record";
+            ASSERT_GE(after.size(), without.size());
+            EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<long>(without.size())),
+                      without);
+            ASSERT_LE(after.size(), without.size() + 1);
+            if (after.size() > without.size()) {
+                ScoreRecord added;
+                const std::string bytes = read(SCORE_FILE);
+                std::memcpy(&added, bytes.data() + start.size(), sizeof added);
+                EXPECT_STREQ(added.name, "Dee");
+                EXPECT_EQ(+added.score, 250u);
+            }
+            if (faulty.faults_fired() == 0) {
+                EXPECT_EQ(after.size(), without.size() + 1) << "the run without a fault kept no result";
+                break;
+            }
+            // The fault is gone: the next result goes in, as a whole record.
+            score_table = {};
+            enter(260, "Eve");
+            const std::string last = read(SCORE_FILE);
+            ASSERT_EQ(last.size() % sizeof(ScoreRecord), 0u);
+            ScoreRecord eve;
+            std::memcpy(&eve, last.data() + last.size() - sizeof eve, sizeof eve);
+            EXPECT_STREQ(eve.name, "Eve");
+        }
+    }
+    EXPECT_GT(runs, 10);
 }
 
 // ---- The whole program over damaged files ----------------------------------
