@@ -42,3 +42,13 @@ if(TARGET belvane AND TARGET belvane-tool AND XVFB_RUN AND XDOTOOL AND IMPORT_TO
     set_tests_properties(belvane_window_xvfb PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
                          RESOURCE_LOCK xvfb)
 endif()
+
+# The real program in Xvfb with a FIFO, a device link, a folder or a huge
+# file named as its inventory or standing where it keeps its place.
+if(TARGET belvane AND XVFB_RUN AND XDOTOOL)
+    add_test(NAME belvane_window_files_xvfb
+        COMMAND ${XVFB_RUN} -a -n 181 -s "-screen 0 1280x1024x24"
+                sh ${CMAKE_CURRENT_LIST_DIR}/window_files_xvfb_test.sh $<TARGET_FILE:belvane>)
+    set_tests_properties(belvane_window_files_xvfb PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "PASS"
+                         RESOURCE_LOCK xvfb LABELS "inventory;window;reliability")
+endif()
