@@ -303,11 +303,12 @@ GameRun run_game(const std::string& program, const std::string& assets, const Ga
 int run_peer(bool fullscreen) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    // Made at the display's size for full screen: there is no window manager.
+    // Full screen is a borderless window over the whole display: there is
+    // no window manager to do more.
     SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720};
     if (fullscreen) SDL_GetDisplayBounds(0, &place);
     SDL_Window* window = SDL_CreateWindow("peer", place.x, place.y, place.w, place.h,
-                                          fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                                          fullscreen ? SDL_WINDOW_BORDERLESS : 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                         SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT)
@@ -441,6 +442,35 @@ std::string rate(const Moment& m) {
     return s;
 }
 
+// The machine's load: frame timing suffers when every core is busy.
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    double one = 0, five = 0;
+    if (!(in >> one >> five)) return "unknown";
+    char s[64];
+    std::snprintf(s, sizeof s, "%.1f (1 min), %.1f (5 min) on %u cores", one, five,
+                  std::thread::hardware_concurrency());
+    return s;
+}
+
+// The machine's processor time so far and the part of it the hypervisor
+// gave to other guests (steal), from /proc/stat.
+struct MachineTime {
+    unsigned long long total = 0, steal = 0;
+};
+MachineTime machine_time() {
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    MachineTime t;
+    unsigned long long v[8] = {};
+    if (in >> cpu) {
+        for (auto& x : v) in >> x;
+        for (auto x : v) t.total += x;
+        t.steal = v[7];
+    }
+    return t;
+}
+
 int unmet = 0;
 
 void target(const char* what, bool measured, double value, const char* unit, const char* goal, bool met) {
@@ -466,7 +496,9 @@ int main(int argc, char** argv) {
     }
     const std::string program = TARVIK_PROGRAM, assets = TARVIK_ASSETS;
     std::printf("tarvik in its window on Xvfb, no window manager, sound off; software path unless named.\n"
-                "CPU is the program's share of one core (the X server's own comes on top).\n\n");
+                "CPU is the program's share of one core (the X server's own comes on top).\n"
+                "Load average at the start: %s\n",
+                load_average().c_str());
     std::fflush(stdout);
 
     // The runs are independent X servers; two at a time keeps the whole
@@ -487,8 +519,13 @@ int main(int argc, char** argv) {
         t2.join();
     }
     // Frame timing alone, one at a time.
+    const MachineTime before = machine_time();
     a9 = run_game(program, assets, window9);
     b9 = run_game(program, assets, full9);
+    const MachineTime after = machine_time();
+    const double steal = after.total > before.total ? 100.0 * static_cast<double>(after.steal - before.steal) /
+                                                          static_cast<double>(after.total - before.total)
+                                                    : 0.0;
     if (!level9_alone) {
         std::thread t1([&] { gl = run_game(program, assets, accelerated); });
         std::thread t2([&] {
@@ -520,6 +557,9 @@ int main(int argc, char** argv) {
                 "  1920x1080 full screen: 95th percentile interval %.1f ms, off a whole number of ticks by %.1f ms\n",
                 TICK_MS, a9.round9.p95_interval_ms, a9.round9.p95_off_tick_ms, b9.round9.p95_interval_ms,
                 b9.round9.p95_off_tick_ms);
+    std::printf("  the machine's processors were taken by the hypervisor (steal) %.0f %% of the time meanwhile\n",
+                steal);
+    if (level9_alone) return 0;
     std::printf("Accelerated path (SDL_RENDER_DRIVER=opengl, GL %s): menu %s at %s frames a second, peak RSS %.1f MB\n",
                 gl.gl_loaded ? "loaded" : "not loaded: it fell back to the software path", percent(gl.menu).c_str(),
                 rate(gl.menu).c_str(), gl.peak_mb);
@@ -544,6 +584,7 @@ int main(int argc, char** argv) {
     std::printf("  peak RSS, accelerated path: %.1f MB (reported only)\n", gl.peak_mb);
     for (const GameRun* r : {&a, &b, &a9, &b9, &gl})
         if (r->ok && r->exit_code != 0) std::printf("SIGTERM ended a run with exit code %d\n", r->exit_code);
+    std::printf("Load average at the end: %s\n", load_average().c_str());
     std::printf("%s\n", unmet ? "Some targets are not met." : "Every target met.");
     return 0;
 }
