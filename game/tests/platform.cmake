@@ -24,6 +24,7 @@ target_link_libraries(platform_window_test PRIVATE tarvik_game tarvik_asset_writ
                       GTest::gtest GTest::gtest_main)
 add_test(NAME platform_window_test
          COMMAND xvfb-run -a -n 140 -s "-screen 0 1280x1024x24" $<TARGET_FILE:platform_window_test>
+                 --gtest_filter=-SdlAcceleratedWindowTest.*
          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 # Display numbers from 140 up, and one virtual X server at a time, so that
 # xvfb-run's search for a free display does not race another test's. The
@@ -49,3 +50,13 @@ if(TARGET tarvik AND TARGET tarvik_assets_files AND OPENBOX AND IMPORT_TOOL)
     set_tests_properties(gamepad_window_test PROPERTIES LABELS "game;platform;window" TIMEOUT 420 RESOURCE_LOCK xvfb
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
 endif()
+
+# The accelerated path through SDL's GL renderer (skipped where there is
+# none). The GL driver is unloaded with allocations it never frees, so the
+# leak check is off for this one.
+add_test(NAME platform_window_gl_test
+         COMMAND xvfb-run -a -n 141 -s "-screen 0 1280x1024x24" $<TARGET_FILE:platform_window_test>
+                 --gtest_filter=SdlAcceleratedWindowTest.*
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(platform_window_gl_test PROPERTIES LABELS "game;platform;window" TIMEOUT 120 RESOURCE_LOCK xvfb
+                     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")

@@ -240,3 +240,78 @@ TEST_F(SdlWindowTest, AltEnterTogglesFullscreenWithoutDeliveringEnter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The accelerated path, where SDL_RENDER_DRIVER asks for the GL renderer
+// (on this machine a GL driver that draws on the processor, without it the
+// test is skipped): the page goes up into a texture a changed rectangle at a
+// time, so after changes in several places, at any horizontal offset, the
+// window must show every one of them and still the rest of the page.
+TEST(SdlAcceleratedWindowTest, ChangedAreasReachTheWindowAndTheRestStays) {
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    auto sdl = std::make_unique<SdlPlatform>();
+    sdl->install();
+    graphics_start();
+    unsetenv("SDL_RENDER_DRIVER");
+    if (!sdl->accelerated()) {
+        graphics_stop();
+        GTEST_SKIP() << "SDL gave no GL renderer here";
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("tarvik-gl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Cells of 26 x 20 in colours 1..15 by position.
+    auto cell_colour = [](int col, int row) { return (col * 7 + row * 3) % 15 + 1; };
+    for (int row = 0; row < 17; ++row)
+        for (int col = 0; col < 24; ++col) fill_box(cell_colour(col, row), col * 26, row * 20, col * 26 + 25, row * 20 + 19);
+    for (int i = 0; i < 6; ++i) poll_key();
+    // Three changes: one in a cell starting off a byte boundary, one
+    // within a single byte's columns, one at the right edge.
+    const struct {
+        int x0, y0, x1, y1, colour;
+    } changes[] = {{13, 47, 64, 90, 0}, {201, 150, 205, 170, 15}, {590, 300, 639, 349, 12}};
+    for (const auto& c : changes) {
+        fill_box(c.colour, c.x0, c.y0, c.x1, c.y1);
+        for (int i = 0; i < 3; ++i) poll_key();
+    }
+    const Screenshot shot = take_screenshot((dir / "gl.ppm").string());
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    const bool open = sdl->window_area(wx, wy, ww, wh);
+    graphics_stop();
+    std::error_code ignored;
+    ASSERT_GT(shot.width, 0) << "import failed";
+    ASSERT_TRUE(open);
+    const int w = std::min(ww, wh * 4 / 3), h = w * 3 / 4;
+    auto screen_at = [&](int px, int py) {
+        return shot.at(wx + (ww - w) / 2 + static_cast<int>((px + 0.5) * w / SCREEN_WIDTH),
+                       wy + (wh - h) / 2 + static_cast<int>((py + 0.5) * h / SCREEN_HEIGHT));
+    };
+    auto expected = [&](int px, int py) {
+        for (const auto& c : changes)
+            if (px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1) return c.colour;
+        return cell_colour(px / 26, py / 20);
+    };
+    // Every page pixel whose neighbours share its colour (no seam blends
+    // there) shows exactly that colour.
+    int checked = 0, wrong = 0;
+    std::string first_wrong;
+    for (int py = 1; py < 339; py += 3)
+        for (int px = 1; px < 623; px += 3) {
+            const int colour = expected(px, py);
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) uniform = uniform && expected(px + dx, py + dy) == colour;
+            if (!uniform) continue;
+            ++checked;
+            const Rgb want = ega_register_colour(DEFAULT_PALETTE[static_cast<std::size_t>(colour)]);
+            const Rgb got = screen_at(px, py);
+            if (!same(got, want) && wrong++ == 0)
+                first_wrong = std::to_string(px) + "," + std::to_string(py) + " colour " + std::to_string(colour);
+        }
+    EXPECT_GT(checked, 10000);
+    EXPECT_EQ(wrong, 0) << "first at page " << first_wrong;
+    sdl.reset();
+    std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
