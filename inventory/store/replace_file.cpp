@@ -1,6 +1,8 @@
 #include "store/replace_file.h"
 
 #include <atomic>
+#include <cctype>
+#include <filesystem>
 #include <unistd.h>
 
 namespace belvane {
@@ -18,6 +20,33 @@ ReplaceResult failed(ReplaceStep step, IoStatus status, const std::string& targe
     r.step = step;
     r.target = target;
     return r;
+}
+
+// Whether `name` is one that copy_name gives after "TEMP.BK":
+// "TEMP-<digits>-<digits>.BK".
+bool is_numbered_copy(std::string_view name) {
+    constexpr std::string_view head = "TEMP-", tail = ".BK";
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+        return false;
+    name = name.substr(head.size(), name.size() - head.size() - tail.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Copies under numbered names that saves left when they crashed while
+// "TEMP.BK" was taken: each is removed once no save holds it (a save at
+// work keeps its copy locked). Nothing else in the directory is touched.
+void remove_numbered_leftovers(FileSystem& files, const std::string& directory, const FileIdentity& keep) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory, error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (is_numbered_copy(name)) files.remove_unused(entry.path().string(), keep);
+    }
 }
 
 }  // namespace
@@ -100,6 +129,7 @@ ReplaceResult replace_file(FileSystem& files, const std::string& target, const C
     if (dir.open(directory, OpenMode::directory)) dir.sync();
     copy.close();
     guard.close();
+    remove_numbered_leftovers(files, directory, result.identity);
     return result;
 }
 

@@ -33,6 +33,8 @@
 //  8. Renames the copy over the resolved target in one step, then syncs the
 //     directory. At every moment the target is the old file or the whole new
 //     one.
+//  9. Removes copies under numbered names ("TEMP-<n>-<n>.BK") in that
+//     directory that no save holds: left by saves that crashed.
 // On any failure the copy is removed and the target is as it was.
 //
 // It shows no message: the caller says what failed (report_replace_failure

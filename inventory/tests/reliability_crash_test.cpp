@@ -219,6 +219,7 @@ TEST(CrashTest, ImportKilledAtRandomMomentsAddsAllItsRowsOrNone) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay_us(0, std::max<long>(1000, 2 * import_us));
     std::size_t records = 3;
+    int restarts = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         if (kill % 5 == 4) put_bytes(temp, "half a copy from an earlier crash");
         const pid_t child = start_importing(home, rows, true);
@@ -236,9 +237,16 @@ TEST(CrashTest, ImportKilledAtRandomMomentsAddsAllItsRowsOrNone) {
         for (std::size_t i = 0; i < items.size(); ++i)
             ASSERT_EQ(items[i], std::string(1, static_cast<char>('A' + i % 3))) << "after kill " << kill;
         records = items.size();
+        // As in the saving test: never up to the record limit.
+        if (records >= static_cast<std::size_t>(RESTART_AT)) {
+            put_bytes(home.path, test_support::new_file_bytes());
+            records = 0;
+            ++restarts;
+        }
     }
     RecordProperty("records_imported", static_cast<int>(records));
-    EXPECT_GT(records, 3u) << "no import completed between the kills";
+    RecordProperty("restarts", restarts);
+    EXPECT_TRUE(records > 3u || restarts > 0) << "no import completed between the kills";
 
     put_bytes(temp, "half a copy from an earlier crash");
     ASSERT_TRUE(run_once());

@@ -845,6 +845,32 @@ TEST_F(Store, ALeftoverCopyIsRemovedOnlyWhenNoSaveHoldsIt) {
     EXPECT_THAT(copies_left(), ElementsAre(path_of("TEMP.BK")));
 }
 
+// A crash while "TEMP.BK" was taken leaves a copy under a numbered name:
+// the next save in that folder removes it unless a save holds it, and
+// leaves every other name alone.
+TEST_F(Store, ANumberedCopyLeftByACrashIsRemovedByTheNextSave) {
+    ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
+    write_bytes(path_of("TEMP-99999-0.BK"), "left by a crash");
+    write_bytes(path_of("TEMP-99999-1.BK"), "a copy being written");
+    write_bytes(path_of("TEMP-notes.BK"), "the user's own");
+    write_bytes(path_of("victim"), "the user's own letter");
+    ASSERT_EQ(::symlink(path_of("victim").c_str(), path_of("TEMP-99999-2.BK").c_str()), 0);
+    const int held = ::open(path_of("TEMP-99999-1.BK").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    file.record_changed = true;
+    shown = values({"Books", "Den"});
+    EXPECT_TRUE(save());
+    ::close(held);
+    EXPECT_EQ(read_bytes(file.path), SAVED_HEADER + record({"Books", "Den"}));
+    EXPECT_FALSE(file_exists(path_of("TEMP-99999-0.BK")));
+    EXPECT_EQ(read_bytes(path_of("TEMP-99999-1.BK")), "a copy being written");
+    EXPECT_EQ(read_bytes(path_of("TEMP-notes.BK")), "the user's own");
+    EXPECT_EQ(read_bytes(path_of("victim")), "the user's own letter");
+    struct stat st {};
+    EXPECT_EQ(::lstat(path_of("TEMP-99999-2.BK").c_str(), &st), 0) << "a link is never removed";
+}
+
 // Many saves of different files in one folder at the same moment: every
 // file keeps its own records, and every save succeeds.
 TEST_F(Store, ManySavesInOneFolderAtOnceKeepEachFileItsOwn) {
