@@ -407,7 +407,7 @@ std::string awkward_records() {
     };
     // No-break and soft-hyphen bytes, values of blanks, an empty
     // description and one of a line break, the other undefined bytes.
-    const std::vector<std::string> d = {"Books", " ", "  ", "\xA0x\xA0", "a\xADb", "", "", "", "", "0.00",
+    const std::vector<std::string> d = {"Books", " ", "  ", "\xA0x\xA0", "a\xAD" "b", "", "", "", "", "0.00",
                                         "00/00/00", "", "", "00/00/00", "0.00", "0.00", ""};
     const std::vector<std::string> e = {"", "", "Vase", "", "", "", "", "", "", "0.00", "00/00/00", "", "",
                                         "00/00/00", "0.00", "0.00", "\x8D\x8F\x90\x9D"};
