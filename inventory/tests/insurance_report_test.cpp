@@ -289,5 +289,49 @@ TEST_F(InsuranceLayoutTest, CoverBlockNamesWhatIsLeftOutOfTheTotals)
     EXPECT_FALSE(has(t, "2,300.00"));
 }
 
+TEST_F(InsuranceLayoutTest, SerialNumbersStayWholeWhileNamesWrapAtTheirBlanks)
+{
+    // A serial number of 17 characters and an item name of many words.
+    records[0].fields[REPORT_SERIAL] = "SN-ABCDEFGH-01234";
+    records[0].fields[REPORT_ITEM_NAME] = "Oak dining table with two leaves and six matching chairs";
+    laid_out = report(ReportGrouping::none);
+    options.grouping = ReportGrouping::none;
+    options.title = "HOME";
+    // The least width holds the serial number whole: a page that narrow
+    // (the painter makes the font smaller to get there) breaks no code.
+    const int least = insurance_report_least_width(laid_out, options, measure);
+    std::vector<ReportPage> result = lay_out_insurance_report(laid_out, options, measure, least, 100000);
+    ASSERT_EQ(result.size(), 1u);
+    std::vector<std::string> t = texts(result[0]);
+    EXPECT_TRUE(has(t, "SN-ABCDEFGH-01234"));
+    EXPECT_TRUE(has(t, "Oak dining table"));
+    EXPECT_FALSE(has(t, "Oak dining table with two leaves and six matching chairs"));
+}
+
+TEST_F(InsuranceLayoutTest, EveryPageWithRowsOrTotalsHasTheColumnTitles)
+{
+    // Whatever the page height, a page whose amounts are printed (rows,
+    // subtotals, the grand total alone) has the titles that name them.
+    for (ReportGrouping grouping : {ReportGrouping::location, ReportGrouping::none}) {
+        for (int height = 300; height <= 1200; height += 20) {
+            std::vector<ReportPage> result = pages(1600, height, grouping);
+            int checked = 0;
+            for (std::size_t p = 0; p < result.size(); ++p) {
+                std::vector<std::string> t = texts(result[p]);
+                auto starts = [&t](const char* with) {
+                    return std::any_of(t.begin(), t.end(), [with](const std::string& s) { return s.starts_with(with); });
+                };
+                bool amounts = starts("Subtotal ") || starts("Grand total") || has(t, "Oak table") || has(t, "Mower") ||
+                               has(t, "Drill") || has(t, "Ring");
+                if (!amounts)
+                    continue;
+                ++checked;
+                EXPECT_TRUE(starts("Item")) << "height " << height << ", page " << p + 1;
+            }
+            EXPECT_GT(checked, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace belvane::test_support

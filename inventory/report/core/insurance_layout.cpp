@@ -90,9 +90,12 @@ struct Column {
 
 class Builder {
 public:
+    // With `least_only` the columns are not laid out, only what they need
+    // at the least is measured.
     Builder(const InsuranceReport& report, const ReportOptions& options, const ReportMeasure& m,
-            int page_width, int page_height)
-        : report_(report), options_(options), m_(m), width_(page_width), height_(page_height)
+            int page_width, int page_height, bool least_only = false)
+        : report_(report), options_(options), m_(m), width_(page_width), height_(page_height),
+          least_only_(least_only)
     {
         lh_ = std::max(1, m.line_height(ReportStyle::regular));
         bh_ = std::max(1, m.line_height(ReportStyle::bold));
@@ -131,7 +134,8 @@ public:
         }
         std::string all = std::to_string(report_.record_count) +
                           (report_.record_count == 1 ? " record" : " records");
-        add_block(total_line("Grand total, " + all, report_.totals, true), false);
+        // On a page of its own the grand total still has the column titles over it.
+        add_block(total_line("Grand total, " + all, report_.totals, true), false, store_repeat(column_titles()));
         return paginate();
     }
 
@@ -151,6 +155,23 @@ private:
             at = end + 1;
         }
         return widest;
+    }
+
+    // The word of `text` with the most bytes: the one that most likely
+    // needs the most room, measured alone to keep the layout quick.
+    static std::string_view longest_word(std::string_view text)
+    {
+        std::string_view best;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find_first_of(" \r\n", at);
+            if (end == std::string_view::npos)
+                end = text.size();
+            if (end - at > best.size())
+                best = text.substr(at, end - at);
+            at = end + 1;
+        }
+        return best;
     }
 
     void lay_out_columns()
@@ -174,15 +195,21 @@ private:
                 wanted.push_back({REPORT_AMOUNT_FIELDS[static_cast<std::size_t>(a)], 0});
 
         const std::size_t n = wanted.size();
-        std::vector<int> least(n), most(n);
+        std::vector<int> least(n), most(n), word(n);
+        // A word longer than this may break inside.
+        const int word_cap = m_.width("nnnnnnnnnnnnnnnnnnnn", ReportStyle::regular);
         for (std::size_t i = 0; i < n; ++i) {
             int field = wanted[i].field;
             std::string title = field < 0 ? "No." : report_field_label(field);
             least[i] = std::max(widest_word(title, ReportStyle::bold),
                                 wanted[i].least_chars * m_.width("n", ReportStyle::regular));
             most[i] = least[i];
+            word[i] = least[i];
             auto take = [&](std::string_view value, ReportStyle style) {
-                most[i] = std::max(most[i], m_.width(value, style));
+                if (wanted[i].weight == 0 || !least_only_)
+                    most[i] = std::max(most[i], m_.width(value, style));
+                if (wanted[i].weight > 0)
+                    word[i] = std::max(word[i], std::min(word_cap, m_.width(longest_word(value), style)));
             };
             for (const ReportGroup& group : report_.groups)
                 for (const ReportRecord* record : group.rows)
@@ -196,6 +223,10 @@ private:
                 }
             least[i] += gap_;
             most[i] += gap_;
+            // A free text wraps at its blanks, but a model or a serial number
+            // has none: each column holds its longest word whole (up to a
+            // cap), and the font is made smaller for it when need be.
+            least[i] = std::max(least[i], word[i] + gap_);
             if (wanted[i].weight == 0) {
                 // Numbers, dates and short choices stay whole, up to a cap:
                 // an amount of 13 digits, a choice of 12 characters.
@@ -211,6 +242,8 @@ private:
         for (int w : widths)
             used += w;
         least_width_ = used;
+        if (least_only_)
+            return;
         if (used > width_) {
             // Too narrow for even the titles: everything shrinks alike.
             for (int& w : widths)
@@ -528,6 +561,7 @@ private:
     const ReportMeasure& m_;
     int width_, height_;
     int lh_ = 1, bh_ = 1, gap_ = 1;
+    bool least_only_ = false;
     int least_width_ = 0;
     std::vector<Column> columns_;
     std::vector<Block> blocks_;
@@ -569,7 +603,7 @@ std::vector<std::string> wrap_report_text(std::string_view text, int width, Repo
 int insurance_report_least_width(const InsuranceReport& report, const ReportOptions& options,
                                   const ReportMeasure& measure)
 {
-    return Builder(report, options, measure, 1, 1).least_width();
+    return Builder(report, options, measure, 1, 1, true).least_width();
 }
 
 std::vector<ReportPage> lay_out_insurance_report(const InsuranceReport& report,

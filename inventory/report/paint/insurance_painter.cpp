@@ -25,7 +25,9 @@ ReportFonts report_fonts(const FormFont& font, int dpi)
     if (measured > cell)
         regular.setPixelSize(std::max(1, cell * cell / measured));
     regular.setItalic(font.italic != 0);
-    regular.setStyleStrategy(QFont::PreferOutline);
+    // A table of Latin text needs no shaping: the plain advances measure and
+    // draw it several times faster, and alike on every device.
+    regular.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferOutline | QFont::PreferNoShaping));
     // The body is set in the regular weight whatever the form uses, so
     // that the headings and totals in bold stand out from the rows.
     regular.setWeight(QFont::Normal);
@@ -53,22 +55,27 @@ const QFontMetrics& DeviceMeasure::metrics(ReportStyle style) const
 
 int DeviceMeasure::width(std::string_view text, ReportStyle style) const
 {
-    return metrics(style).horizontalAdvance(report_qstring(text));
+    auto& known = widths_[static_cast<std::size_t>(style)];
+    auto [at, added] = known.try_emplace(std::string(text), 0);
+    if (added)
+        at->second = metrics(style).horizontalAdvance(report_qstring(text));
+    return at->second;
 }
 
 int DeviceMeasure::line_height(ReportStyle style) const { return metrics(style).lineSpacing(); }
 
 int DeviceMeasure::ascent(ReportStyle style) const { return metrics(style).ascent(); }
 
-ReportFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
+FittedFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
                           const ReportOptions& options, const FormFont& font)
 {
-    ReportFonts fonts = report_fonts(font, device.logicalDpiY());
+    FittedFonts fitted{report_fonts(font, device.logicalDpiY()), nullptr};
+    ReportFonts& fonts = fitted.fonts;
     // Six points is as small as the table goes.
     const int smallest = std::max(1, device.logicalDpiY() * 6 / 72);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        DeviceMeasure measure(fonts, &device);
-        int need = insurance_report_least_width(report, options, measure);
+        fitted.measure = std::make_unique<DeviceMeasure>(fonts, &device);
+        int need = insurance_report_least_width(report, options, *fitted.measure);
         int size = fonts.regular.pixelSize();
         if (need <= device.width() || size <= smallest)
             break;
@@ -77,24 +84,27 @@ ReportFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
         fonts.regular.setPixelSize(smaller);
         fonts.bold.setPixelSize(smaller);
         fonts.title.setPixelSize(std::max(1, smaller * 3 / 2));
+        fitted.measure.reset();
     }
-    return fonts;
+    if (!fitted.measure)
+        fitted.measure = std::make_unique<DeviceMeasure>(fonts, &device);
+    return fitted;
 }
 
 std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& report,
                                    const ReportOptions& options, const FormFont& font)
 {
-    ReportFonts fonts = fitting_fonts(device, report, options, font);
-    DeviceMeasure measure(fonts, &device);
-    return lay_out_insurance_report(report, options, measure, device.width(), device.height());
+    FittedFonts fitted = fitting_fonts(device, report, options, font);
+    return lay_out_insurance_report(report, options, *fitted.measure, device.width(), device.height());
 }
 
 bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& report,
                             const ReportOptions& options, const FormFont& font,
                             int* page_count, int copies, bool collate)
 {
-    ReportFonts fonts = fitting_fonts(device, report, options, font);
-    DeviceMeasure measure(fonts, &device);
+    FittedFonts fitted = fitting_fonts(device, report, options, font);
+    const ReportFonts& fonts = fitted.fonts;
+    const DeviceMeasure& measure = *fitted.measure;
     std::vector<ReportPage> pages =
         lay_out_insurance_report(report, options, measure, device.width(), device.height());
     if (page_count)
@@ -119,10 +129,18 @@ bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& re
             painter.drawLine(rule.x1, rule.y, rule.x2, rule.y);
         }
         painter.setPen(Qt::black);
+        // The font changes only between styles: a change of state costs the
+        // PDF engine more than the text.
+        bool font_set = false;
+        ReportStyle current = ReportStyle::regular;
         for (const ReportText& text : page.texts) {
-            painter.setFont(text.style == ReportStyle::bold    ? fonts.bold
-                            : text.style == ReportStyle::title ? fonts.title
-                                                               : fonts.regular);
+            if (!font_set || text.style != current) {
+                painter.setFont(text.style == ReportStyle::bold    ? fonts.bold
+                                : text.style == ReportStyle::title ? fonts.title
+                                                                   : fonts.regular);
+                current = text.style;
+                font_set = true;
+            }
             painter.drawText(QPoint(text.x, text.y + measure.ascent(text.style)), report_qstring(text.text));
         }
     }

@@ -8,8 +8,11 @@
 #include <QPageSize>
 #include <QString>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "report/core/insurance_layout.h"
@@ -33,12 +36,9 @@ struct ReportFonts {
     QFont regular, bold, title;
 };
 ReportFonts report_fonts(const FormFont& font, int dpi);
-// The same, made smaller when the columns would not otherwise fit across
-// `device` with every title word and number whole (down to 6 points).
-ReportFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
-                          const ReportOptions& options, const FormFont& font);
 
-// Measures in the report's fonts on `device`.
+// Measures in the report's fonts on `device`. Each text is measured once:
+// the same values are measured for the columns, then for wrapping.
 class DeviceMeasure final : public ReportMeasure {
 public:
     DeviceMeasure(const ReportFonts& fonts, QPaintDevice* device);
@@ -49,7 +49,18 @@ public:
 private:
     const QFontMetrics& metrics(ReportStyle style) const;
     QFontMetrics regular_, bold_, title_;
+    mutable std::array<std::unordered_map<std::string, int>, 3> widths_;
 };
+
+// The report's fonts, made smaller when the columns would not otherwise
+// fit across `device` with every title word, code and number whole (down
+// to 6 points), with the measure in them.
+struct FittedFonts {
+    ReportFonts fonts;
+    std::unique_ptr<DeviceMeasure> measure;
+};
+FittedFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
+                          const ReportOptions& options, const FormFont& font);
 
 // Lays the report out on `device` and draws `copies` copies of its pages,
 // the whole set once per copy when `collate`, else each page `copies` times
