@@ -134,7 +134,9 @@ TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
     EXPECT_FALSE(item->isEnabled());
     run(CMD_CLOSE);
 
-    make_inventory("HOME.BVN", 3, [](int k, RecordValues& v) { v.set_field(9, std::to_string(k) + "00.00"); });
+    const std::string data =
+        make_inventory("HOME.BVN", 3, [](int k, RecordValues& v) { v.set_field(9, std::to_string(k) + "00.00"); });
+    const std::string before = read_bytes(data);
     open("HOME.BVN");
     file_items();
     EXPECT_TRUE(item->isEnabled());
@@ -173,7 +175,9 @@ TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
                              "Page 1 of 1"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
     EXPECT_EQ(text.find("Appraised"), std::string::npos);
+    // Reporting changes nothing in the file.
     EXPECT_FALSE(title().endsWith('*'));
+    EXPECT_EQ(read_bytes(data), before);
 }
 
 }  // namespace
