@@ -206,13 +206,15 @@ struct GameFolder {
         char name[] = "/tmp/tarvik-bench-XXXXXX";
         dir = mkdtemp(name) ? fs::path(name) : fs::path();
         if (dir.empty()) return;
-        fs::copy_file(fs::path(assets) / "tarvik.dat", dir / "tarvik.dat");
-        fs::copy_file(fs::path(assets) / "particle.bin", dir / "particle.bin");
-        fs::create_directory(dir / "vorn");
+        std::error_code error;
+        for (const char* name : {"tarvik.dat", "particle.bin"})
+            if (!fs::copy_file(fs::path(assets) / name, dir / name, error)) missing = name;
+        fs::create_directory(dir / "vorn", error);
         std::ofstream settings(dir / "vorn" / "param.srt", std::ios::binary);
         settings << level - 1 << "   ; Level\r\n0   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
                  << "4   ; N objects\r\n3   ; N stacks\r\n";
     }
+    std::string missing;  // a data file that could not be copied
     ~GameFolder() {
         std::error_code ignored;
         if (!dir.empty()) fs::remove_all(dir, ignored);
@@ -255,6 +257,10 @@ GameRun run_game(const std::string& program, const std::string& assets, const Ga
         return r;
     }
     GameFolder folder(assets, o.level);
+    if (folder.dir.empty() || !folder.missing.empty()) {
+        r.failure = "no " + folder.missing + " in " + assets;
+        return r;
+    }
     std::vector<std::string> env = {"DISPLAY=" + x.name(), "VORN=" + (folder.dir / "vorn").string()};
     env.insert(env.end(), o.env.begin(), o.env.end());
     std::vector<std::string> argv = {program};

@@ -60,7 +60,17 @@ struct FrameWatch::Impl {
     }
 };
 
+namespace {
+
+// A window can go between listing it and asking for its name (SDL makes and
+// drops windows while it starts); Xlib's default handler would end the
+// benchmark for that.
+int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 FrameWatch::FrameWatch(const std::string& display) : impl_(std::make_unique<Impl>()) {
+    XSetErrorHandler(ignore_x_error);
     impl_->display = XOpenDisplay(display.c_str());
 }
 
