@@ -206,7 +206,7 @@ void print_list_from_memory(benchmark::State& state)
             if (p > 0)
                 printer.newPage();
             painter.drawText(QPoint(0, metrics.ascent()),
-                             report::latin1(page_heading("Belvane - BENCH.BVN", p, pages.page_count)));
+                             from_windows1252(page_heading("Belvane - BENCH.BVN", p, pages.page_count)));
             for (int j = 0; j < pages.rows_per_page; ++j) {
                 int k = p * pages.rows_per_page + j;
                 if (k >= RECORDS)

@@ -4,7 +4,7 @@
 //   build_index            against a chunked read that only counts "~" bytes
 //                          (target: at most 1.5x)
 //   open to first record   load_form_definition + build_index + read_record, in ms
-//   save                   compact_to_temp + replace_with_temp against a plain
+//   save                   save_compact (replace_file) against a plain
 //                          copy synced and renamed the same way (target: at most 2x)
 //   belvane-tool info      peak memory of the process (target: under 16 MB)
 #include <benchmark/benchmark.h>
@@ -100,10 +100,7 @@ void build_inventory(Bench& b) {
     }
     b.file.total_count = b.file.selected_count = RECORDS;
     // Saved once, so that the file is compact and every later save writes it unchanged.
-    std::string temp = temp_path_beside(b.data_path);
-    if (!compact_to_temp(b.services, b.file, b.definition, v, temp) ||
-        !replace_with_temp(b.services, temp, b.data_path))
-        fail("cannot save the inventory");
+    if (!save_compact(b.services, b.file, b.definition, v, b.data_path)) fail("cannot save the inventory");
     if (!load_form_definition(b.services, b.file, b.definition) || !build_index(b.services, b.file) ||
         b.file.total_count != RECORDS)
         fail("the saved inventory does not read back");
@@ -149,10 +146,8 @@ void BM_open_to_first_record(benchmark::State& state) {
 
 void BM_save(benchmark::State& state) {
     RecordValues none;
-    std::string temp = temp_path_beside(bench->data_path);
     for (auto _ : state) {
-        if (!compact_to_temp(bench->services, bench->file, bench->definition, none, temp) ||
-            !replace_with_temp(bench->services, temp, bench->data_path))
+        if (!save_compact(bench->services, bench->file, bench->definition, none, bench->data_path))
             fail("save failed");
     }
 }
@@ -165,7 +160,10 @@ void BM_save_sorted(benchmark::State& state) {
     RecordValues none;
     std::string temp = (bench->dir / "TEMP.BK").string();
     for (auto _ : state) {
-        if (!compact_to_temp(bench->services, sorted, bench->definition, none, temp)) fail("save failed");
+        File out(bench->files);
+        if (!out.open(temp, OpenMode::create) ||
+            write_compact(bench->services, sorted, bench->definition, out) != IoStatus::ok || !out.close())
+            fail("save failed");
     }
     std::filesystem::remove(temp);
 }
