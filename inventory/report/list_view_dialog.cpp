@@ -145,8 +145,13 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
         if (column.amount && !listed_before)
             amounts.push_back({column.field, fields_[static_cast<std::size_t>(column.field)].label});
     }
-    totals_ = total_selection(selected, amounts,
-                              [this](int k) -> const std::vector<std::string>& { return reader_.read(k); });
+    // Only the lines up to the last amount field are read of each record.
+    int fields_read = 0;
+    for (const TotalledField& a : amounts)
+        fields_read = std::max(fields_read, a.field + 1);
+    totals_ = total_selection(selected, amounts, [this, fields_read](int k) -> const std::vector<std::string>& {
+        return reader_.read(k, fields_read);
+    });
     reader_.end_pass();
     totals_label_ = new QLabel(from_windows1252(totals_line(totals_)), this);
     totals_label_->setObjectName(QStringLiteral("totals"));
@@ -203,7 +208,9 @@ void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool
     painter.fillRect(rect, colours.color(marked ? QPalette::Highlight : QPalette::Base));
     painter.setPen(colours.color(marked ? QPalette::HighlightedText : QPalette::Text));
     painter.setFont(font_);
-    draw_list_row(painter, measure_, reader_, geometry_, k, rect.left(), rect.top(), offset_);
+    const int baseline = rect.top() + metrics_.ascent();
+    for (const ShownText& text : shown_row(k, rect.left()))
+        painter.drawText(QPoint(text.x, baseline), text.text);
     if (focused) {
         QStyleOptionFocusRect frame;
         frame.rect = rect;
@@ -228,6 +235,22 @@ void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool
     }
 }
 
+const std::vector<ListViewDialog::ShownText>& ListViewDialog::shown_row(int k, int x0)
+{
+    // A long scroll through the list keeps no more than a few screens.
+    constexpr std::size_t ROWS_KEPT = 1024;
+    if (x0 != shown_x0_ || shown_rows_.size() >= ROWS_KEPT) {
+        shown_rows_.clear();
+        shown_x0_ = x0;
+    }
+    auto [at, added] = shown_rows_.try_emplace(k);
+    if (added) {
+        for (PlacedText& placed : lay_out_list_row(geometry_, reader_.read(k), measure_, x0, offset_))
+            at->second.push_back({placed.x, from_windows1252(placed.text)});
+    }
+    return at->second;
+}
+
 void ListViewDialog::paint_titles(QPainter& painter, int left)
 {
     int c = geometry_.char_width;
@@ -241,6 +264,7 @@ void ListViewDialog::set_offset(int offset)
     if (offset == offset_)
         return;
     offset_ = offset;
+    shown_rows_.clear();
     if (scroll_->value() != offset)
         scroll_->setValue(offset);
     band_->repaint();

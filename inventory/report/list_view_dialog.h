@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "report/core/list_row.h"
@@ -82,6 +83,18 @@ private:
     QLabel* totals_label_ = nullptr;
     TitleBand* band_ = nullptr;
     ListRowModel* model_ = nullptr;
+
+    // The texts of the rows drawn at the present offset, by selection
+    // position, as they were laid out: a repaint (the window activated, the
+    // focus, a row selected) neither reads a record again nor measures its
+    // texts. Forgotten when the offset changes.
+    struct ShownText {
+        int x;
+        QString text;
+    };
+    const std::vector<ShownText>& shown_row(int k, int x0);
+    std::unordered_map<int, std::vector<ShownText>> shown_rows_;
+    int shown_x0_ = 0;
 };
 
 }  // namespace belvane::report

@@ -47,20 +47,23 @@ ListRowReader::ListRowReader(ReportHost& host)
 {
 }
 
-const std::vector<std::string>& ListRowReader::read(int k)
+const std::vector<std::string>& ListRowReader::read(int k, int only_first)
 {
     const InventoryFile& file = host_.file();
     const FormDefinition& definition = host_.definition();
-    values_.assign(static_cast<std::size_t>(definition.field_count), std::string());
-    if (k < 0 || k >= file.selected_count || k >= INDEX_SIZE)
-        return values_;
-    std::int32_t offset = file.index[k];
-    if (offset == EMPTY_ENTRY || offset == NEW_RECORD)
-        return values_;
-    if (!pass_.read(offset, definition, buffer_))
-        return values_;
-    for (int i = 0; i < definition.field_count; ++i)
-        values_[static_cast<std::size_t>(i)] = std::string(buffer_.field(i));
+    // The strings of the last row are reused: a pass reads thousands of rows.
+    values_.resize(static_cast<std::size_t>(std::max(definition.field_count, 0)));
+    std::int32_t offset = k < 0 || k >= file.selected_count || k >= INDEX_SIZE ? EMPTY_ENTRY : file.index[k];
+    const bool read = offset != EMPTY_ENTRY && offset != NEW_RECORD &&
+                      (only_first < 0 || only_first >= definition.field_count
+                           ? pass_.read(offset, definition, buffer_)
+                           : pass_.read_fields(offset, only_first, buffer_));
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (read)
+            values_[i].assign(buffer_.field(static_cast<int>(i)));
+        else
+            values_[i].clear();
+    }
     return values_;
 }
 

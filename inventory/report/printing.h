@@ -50,8 +50,10 @@ public:
     explicit ListRowReader(ReportHost& host);
 
     // The values of selection position k, by field number. The first read
-    // opens the data file for a pass that lasts until end_pass().
-    const std::vector<std::string>& read(int k);
+    // opens the data file for a pass that lasts until end_pass(). With
+    // `only_first`, only the values of the fields before that number are
+    // read (the rest are empty): for the totals of a few amount fields.
+    const std::vector<std::string>& read(int k, int only_first = -1);
     void end_pass() { pass_.close(); }
     bool in_pass() const { return pass_.is_open(); }
     // A failure is waiting to be shown.

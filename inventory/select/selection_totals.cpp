@@ -9,15 +9,19 @@ namespace belvane {
 void AmountSum::add(std::string_view value) {
     const ValueText amount = normalize_amount(value);
     // The normalized text is digits, commas and two decimals: the digits
-    // alone are the amount in cents.
-    std::vector<std::uint8_t> digits;
-    for (std::size_t i = amount.size(); i-- > 0;)
-        if (amount[i] >= '0' && amount[i] <= '9') digits.push_back(static_cast<std::uint8_t>(amount[i] - '0'));
-    if (cents_.size() < digits.size()) cents_.resize(digits.size(), 0);
+    // alone, from the last, are the amount in cents, added in place.
+    std::size_t place = 0;
     std::uint8_t carry = 0;
-    for (std::size_t i = 0; i < cents_.size(); ++i) {
-        const int sum = cents_[i] + (i < digits.size() ? digits[i] : 0) + carry;
-        cents_[i] = static_cast<std::uint8_t>(sum % 10);
+    for (std::size_t i = amount.size(); i-- > 0;) {
+        if (amount[i] < '0' || amount[i] > '9') continue;
+        if (place == cents_.size()) cents_.push_back(0);
+        const int sum = cents_[place] + (amount[i] - '0') + carry;
+        cents_[place++] = static_cast<std::uint8_t>(sum % 10);
+        carry = static_cast<std::uint8_t>(sum / 10);
+    }
+    for (; carry && place < cents_.size(); ++place) {
+        const int sum = cents_[place] + carry;
+        cents_[place] = static_cast<std::uint8_t>(sum % 10);
         carry = static_cast<std::uint8_t>(sum / 10);
     }
     if (carry) cents_.push_back(carry);

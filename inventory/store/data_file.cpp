@@ -1,6 +1,8 @@
 #include "store/data_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "store/field_values.h"
@@ -177,14 +179,38 @@ bool read_line(File& file, char* buffer, int maximum) {
     return file.seek_to(p + static_cast<std::int64_t>(scan_line(data, got, buffer, maximum)));
 }
 
+namespace {
+
+// How many bytes at the start of `data` (at most `limit`) are not control
+// characters; eight at a time where the machine is little-endian.
+std::size_t printable_run(const char* data, std::size_t limit) {
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ONES = 0x0101010101010101u;
+        constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+        for (; n + 8 <= limit; n += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + n, 8);
+            // The high bit of every byte below 0x20, and perhaps of bytes
+            // after it (a borrow), never before: the lowest one is the first.
+            const std::uint64_t below = (word - ONES * 0x20) & ~word & HIGHS;
+            if (below != 0) return n + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+        }
+    }
+    while (n < limit && !is_control(data[n])) ++n;
+    return n;
+}
+
+}  // namespace
+
 std::size_t scan_line(const char* data, std::size_t got, char* buffer, int maximum) {
     got = std::min(got, static_cast<std::size_t>(maximum) + 1);
     std::size_t copied = 0;
     std::size_t limit = std::min(got, static_cast<std::size_t>(maximum - 1));
-    while (copied < limit && !is_control(data[copied])) {
-        buffer[copied] = data[copied];
-        ++copied;
-    }
+    // Found first, then copied whole: every pass over the records reads
+    // their lines here.
+    copied = printable_run(data, limit);
+    std::memcpy(buffer, data, copied);
     buffer[copied] = '\0';
     std::size_t skipped = 0;
     if (copied < got) {

@@ -28,6 +28,10 @@ public:
     // Reads the record at `offset` into `values`, opening the file first when
     // needed. Message 55 on failure.
     bool read(std::int32_t offset, const FormDefinition& definition, RecordValues& values);
+    // Reads only the first `count` field lines of the record at `offset`, as
+    // read() does: for a pass that needs a few fields of every record. The
+    // other fields and the description of `values` read as empty.
+    bool read_fields(std::int32_t offset, int count, RecordValues& values);
     // Ends the pass: the handle is released and the cache dropped.
     void close() { data_.close(); }
 

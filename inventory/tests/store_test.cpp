@@ -358,6 +358,24 @@ TEST_F(Store, APassReadsEveryRecordAsReadRecordDoesWithOneOpen) {
     EXPECT_THAT(messages.numbers(), IsEmpty());
 }
 
+TEST_F(Store, APassReadsTheFirstFieldsAloneAsAWholeReadDoes) {
+    ASSERT_TRUE(open_bytes(HEADER + awkward_records()));
+    RecordPass pass(services, file);
+    RecordValues whole, first;
+    for (int count : {0, 1, 2, 3, definition.field_count}) {
+        for (int k = 0; k < file.total_count; k += count + 1) {
+            ASSERT_TRUE(pass.read(file.index[k], definition, whole));
+            // What the buffer held before is never seen through it.
+            ASSERT_TRUE(pass.read(file.index[(k + 1) % file.total_count], definition, first));
+            ASSERT_TRUE(pass.read_fields(file.index[k], count, first));
+            for (int i = 0; i < definition.field_count; ++i)
+                ASSERT_EQ(first.field(i), i < count ? whole.field(i) : "") << "record " << k << " field " << i;
+            ASSERT_EQ(first.description_text(), "") << "record " << k;
+        }
+    }
+    EXPECT_THAT(messages.numbers(), IsEmpty());
+}
+
 TEST_F(Store, AKeepingCacheReadsAnUnchangedFileOnceAndNeverServesAStaleOne) {
     const std::string path = path_of("KEPT.BVN");
     write_bytes(path, HEADER + awkward_records());
@@ -409,6 +427,19 @@ TEST_F(Store, APassThatCannotReadShowsMessage55AndReleasesTheFile) {
             RecordPass pass(services, file);
             RecordValues v;
             EXPECT_FALSE(pass.read(file.index[5], definition, v));
+            EXPECT_EQ(v.field(0), "");
+        }
+        EXPECT_THAT(messages.numbers(), ElementsAre(55));
+        EXPECT_EQ(files.open_handles(), 0);
+        files.clear_faults();
+        // Reading the first fields alone fails the same way.
+        messages.clear();
+        files.fail(op, 1);
+        {
+            RecordPass pass(services, file);
+            RecordValues v;
+            v.set_field(0, "stale");
+            EXPECT_FALSE(pass.read_fields(file.index[5], 3, v));
             EXPECT_EQ(v.field(0), "");
         }
         EXPECT_THAT(messages.numbers(), ElementsAre(55));
