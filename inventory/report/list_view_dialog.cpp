@@ -145,14 +145,9 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
         if (column.amount && !listed_before)
             amounts.push_back({column.field, fields_[static_cast<std::size_t>(column.field)].label});
     }
-    // Only the lines up to the last amount field are read of each record.
-    int fields_read = 0;
-    for (const TotalledField& a : amounts)
-        fields_read = std::max(fields_read, a.field + 1);
-    totals_ = total_selection(selected, amounts, [this, fields_read](int k) -> const std::vector<std::string>& {
-        return reader_.read(k, fields_read);
-    });
-    reader_.end_pass();
+    totalled_ = std::move(amounts);
+    // The count until the totals are in (see showEvent).
+    totals_.count = std::max(selected, 0);
     totals_label_ = new QLabel(from_windows1252(totals_line(totals_)), this);
     totals_label_->setObjectName(QStringLiteral("totals"));
     totals_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -190,6 +185,42 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
 }
 
 ListViewDialog::~ListViewDialog() = default;
+
+QLabel* ListViewDialog::totals_label() const
+{
+    const_cast<ListViewDialog*>(this)->finish_totals();
+    return totals_label_;
+}
+
+const SelectionTotals& ListViewDialog::totals() const
+{
+    const_cast<ListViewDialog*>(this)->finish_totals();
+    return totals_;
+}
+
+void ListViewDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window has been asked for; while the display maps and exposes it,
+    // the totals are added up, so they are in before its first paint.
+    finish_totals();
+}
+
+void ListViewDialog::finish_totals()
+{
+    if (totals_done_)
+        return;
+    totals_done_ = true;
+    // Only the lines up to the last amount field are read of each record.
+    int fields_read = 0;
+    for (const TotalledField& a : totalled_)
+        fields_read = std::max(fields_read, a.field + 1);
+    totals_ = total_selection(totals_.count, totalled_, [this, fields_read](int k) -> const std::vector<std::string>& {
+        return reader_.read(k, fields_read);
+    });
+    reader_.end_pass();
+    totals_label_->setText(from_windows1252(totals_line(totals_)));
+}
 
 int ListViewDialog::row_count() const { return model_->rowCount(); }
 

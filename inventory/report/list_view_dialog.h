@@ -44,8 +44,8 @@ public:
     QScrollBar* scroll_bar() const { return scroll_; }
     QPushButton* print_button() const { return print_; }
     // The count and the totals of the listed amount fields, under the rows.
-    QLabel* totals_label() const { return totals_label_; }
-    const SelectionTotals& totals() const { return totals_; }
+    QLabel* totals_label() const;
+    const SelectionTotals& totals() const;
     int offset() const { return offset_; }
     int row_count() const;
     int selected_row() const;  // -1 when no row is selected
@@ -62,9 +62,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void set_offset(int offset);
+    // Adds up the amount fields of every selected record once, and shows
+    // the line of totals.
+    void finish_totals();
 
     ReportHost& host_;
     QFont font_;
@@ -80,6 +84,8 @@ private:
     QScrollBar* scroll_ = nullptr;
     QPushButton* print_ = nullptr;
     SelectionTotals totals_;
+    std::vector<TotalledField> totalled_;
+    bool totals_done_ = false;
     QLabel* totals_label_ = nullptr;
     TitleBand* band_ = nullptr;
     ListRowModel* model_ = nullptr;

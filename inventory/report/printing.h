@@ -1,5 +1,6 @@
-// Printing: the list row painter shared with the list view, the printer
-// font, Print Record and Print List over Qt's printing.
+// Printing: the row reader and text measure shared with the list view, the
+// list row painter, the printer font, Print Record and Print List over Qt's
+// printing.
 #pragma once
 
 #include <QFont>
