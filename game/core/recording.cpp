@@ -58,6 +58,9 @@ namespace {
 // How far the real clock may be ahead before the game, fallen behind, goes
 // on from where it is instead of catching up.
 constexpr std::int64_t MAX_LAG_US = 100000;
+// How far virtual time may run ahead before waiting for the real clock: a
+// few milliseconds, so the waits are few and the pace is kept all the same.
+constexpr std::int64_t PACE_SLACK_US = 10000;
 
 }  // namespace
 
@@ -91,7 +94,7 @@ void PacedRun::keep_pace() {
     const auto ahead = static_cast<std::int64_t>(virtual_->time_us) - real_us;
     if (ahead < -MAX_LAG_US)
         origin_ += microseconds(-ahead - MAX_LAG_US);
-    else if (ahead >= 1000)
+    else if (ahead >= PACE_SLACK_US)
         real_.sleep_ms(static_cast<unsigned>(ahead / 1000));
 }
 
