@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 #include "report/insurance_report_dialog.h"
 #include "report/paint/insurance_painter.h"
@@ -61,8 +64,17 @@ bool paint_insurance_job(ReportHost& host, const InsuranceJob& job, QPrinter& pr
     const bool collate = printer.collateCopies();
     printer.setCopyCount(1);
     printer.setDocName(report_qstring(job.options.title));
+    // The report keeps margins a reader can hold the page by, as its PDF
+    // from belvane-tool does, however near the edge the printer could
+    // print; the printer's own margins come back for the next job.
+    const QPageLayout layout = printer.pageLayout();
+    const QMarginsF own = layout.margins(QPageLayout::Millimeter);
+    const QMarginsF wanted(std::max(own.left(), REPORT_MARGIN_MM), std::max(own.top(), REPORT_MARGIN_MM),
+                           std::max(own.right(), REPORT_MARGIN_MM), std::max(own.bottom(), REPORT_MARGIN_MM));
+    printer.setPageMargins(wanted, QPageLayout::Millimeter);
     bool painted = paint_insurance_report(printer, job.report, job.options, host.definition().font,
                                           nullptr, copies, collate);
+    printer.setPageLayout(layout);
     printer.setCopyCount(copies);
     if (!painted)
         report_job_not_started(host);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "insurance_fixture.h"
@@ -181,6 +184,41 @@ TEST_F(InsurancePrintTest, CopiesPrintInTheOrderThePrintDialogAsks)
     }
     // The printer keeps the copies chosen for the next job.
     EXPECT_EQ(host.settings.printer().copyCount(), 2);
+}
+
+TEST_F(InsurancePrintTest, PagesKeepTheirMarginsOnAPrinterThatPrintsToTheEdge)
+{
+    open_records(80);
+    QPrinter& printer = host.settings.printer();
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    ModalAnswers answers({[](QWidget* w) { static_cast<QDialog*>(w)->accept(); }});
+    report::insurance_report_command(host);
+    ASSERT_GE(pdf_pages(), 2);
+    // Every word of every page, by its box in points, lies inside margins
+    // of 15 mm (42.5 points).
+    std::string boxes = test_support::run("pdftotext -bbox '" + pdf + "' -");
+    const double margin = report::REPORT_MARGIN_MM * 72 / 25.4 - 0.5;
+    double page_width = 0, page_height = 0;
+    int words = 0;
+    auto number = [&boxes](std::size_t from, const char* name) {
+        std::size_t at = boxes.find(name, from);
+        return at == std::string::npos ? -1.0 : std::atof(boxes.c_str() + at + std::strlen(name));
+    };
+    for (std::size_t at = boxes.find('<'); at != std::string::npos; at = boxes.find('<', at + 1)) {
+        if (boxes.compare(at, 6, "<page ") == 0) {
+            page_width = number(at, "width=\"");
+            page_height = number(at, "height=\"");
+        } else if (boxes.compare(at, 6, "<word ") == 0) {
+            ++words;
+            EXPECT_GE(number(at, "xMin=\""), margin);
+            EXPECT_GE(number(at, "yMin=\""), margin);
+            EXPECT_LE(number(at, "xMax=\""), page_width - margin);
+            EXPECT_LE(number(at, "yMax=\""), page_height - margin);
+        }
+    }
+    EXPECT_GT(words, 80 * 5);
+    // The printer's own margins are back for the next job.
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(0, 0, 0, 0));
 }
 
 TEST_F(InsurancePrintTest, TheReportIsSetInTheFormFont)

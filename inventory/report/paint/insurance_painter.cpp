@@ -157,7 +157,8 @@ bool write_report_pdf(const std::string& path, const InsuranceReport& report,
         QPdfWriter writer(partial);
         writer.setResolution(300);
         writer.setPageSize(size);
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        const double m = REPORT_MARGIN_MM;
+        writer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
         writer.setTitle(report_qstring(options.title));
         writer.setCreator(QStringLiteral("belvane-tool"));
         if (!paint_insurance_report(writer, report, options, font, &pages)) {

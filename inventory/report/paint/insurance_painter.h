@@ -75,8 +75,12 @@ bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& re
 std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& report,
                                    const ReportOptions& options, const FormFont& font);
 
+// The least margin of the report's pages on every side, in millimetres:
+// room to hold, punch or file the pages, whatever the printer could use.
+inline constexpr double REPORT_MARGIN_MM = 15;
+
 // The report as a PDF file at `path` on paper of `size` with margins of
-// 15 mm. The file appears only when whole: it is written beside `path` and
+// REPORT_MARGIN_MM. The file appears only when whole: it is written beside `path` and
 // renamed over it. False with `error` set when it cannot be written.
 bool write_report_pdf(const std::string& path, const InsuranceReport& report,
                       const ReportOptions& options, const FormFont& font, const QPageSize& size,
