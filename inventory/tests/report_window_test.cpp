@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "report/about_box.h"
 #include "report/font_dialog.h"
@@ -178,6 +179,34 @@ TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
     // Reporting changes nothing in the file.
     EXPECT_FALSE(title().endsWith('*'));
     EXPECT_EQ(read_bytes(data), before);
+}
+
+// The window's services the report and selection commands use. Where two
+// copies of them once differed, these pin the behaviour that was kept.
+TEST_F(ReportWindowTest, WrapWidthIsTheDescriptionsTextWidth)
+{
+    // No form: the description box's width at the form's design size.
+    EXPECT_EQ(w().description_wrap_width(), 455);
+    make_inventory("HOME.BVN", 1);
+    open("HOME.BVN");
+    ASSERT_TRUE(form());
+    DescriptionBox* box = form()->description_box();
+    const int margins = 2 * static_cast<int>(box->document()->documentMargin());
+    ASSERT_GT(margins, 0);
+    EXPECT_EQ(w().description_wrap_width(), box->viewport()->width() - margins);
+}
+
+TEST_F(ReportWindowTest, FocusGoesBackToTheFieldEvenWhileTheWindowIsHidden)
+{
+    make_inventory("HOME.BVN", 1);
+    open("HOME.BVN");
+    ASSERT_TRUE(form());
+    focus_field(2);
+    form()->set_focused_field(box(3));
+    w().hide();
+    w().restore_focus();
+    // Qt keeps it as the field to have the focus when the window shows.
+    EXPECT_EQ(w().focusWidget(), box(3));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "report/about_box.h"
 #include "resources/message_numbers.h"
 #include "resources/resources.h"
+#include "select/selection.h"
 #include "store/field_values.h"
 #include "store/qt/shown_text.h"
 #include "window/bevel.h"
@@ -559,7 +560,10 @@ void MainWindow::apply_form_font() {
 QFont MainWindow::form_font() const { return form_ ? form_->description_box()->font() : font(); }
 
 int MainWindow::description_wrap_width() const {
-    return form_ ? form_->description_box()->viewport()->width() : 0;
+    // With no form the box's own width at the form's design size.
+    if (!form_) return 455;
+    DescriptionBox* box = form_->description_box();
+    return box->viewport()->width() - 2 * static_cast<int>(box->document()->documentMargin());
 }
 
 void MainWindow::show_help(int context) {
@@ -605,9 +609,16 @@ bool MainWindow::open_in_browser(const QUrl& url) {
     return true;
 }
 
+// While the window is hidden Qt keeps the field as the one to get the
+// focus when it shows again.
 void MainWindow::restore_focus() {
-    if (form_ && form_->focused_field() && form_->focused_field()->isVisible())
-        form_->focused_field()->setFocus(Qt::OtherFocusReason);
+    if (form_ && form_->focused_field()) form_->focused_field()->setFocus(Qt::OtherFocusReason);
+}
+
+int MainWindow::focused_field_number() const {
+    if (!form_ || !form_->focused_field()) return 0;
+    if (form_->focused_field() == form_->description_box()) return DESCRIPTION_FIELD;
+    return std::max(form_->field_of(form_->focused_field()), 0);
 }
 
 // ---- Popups ----------------------------------------------------------------------

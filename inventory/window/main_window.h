@@ -137,6 +137,9 @@ public:
     void show_help(int context);
     // Gives the focus back to the field the user was in.
     void restore_focus();
+    // The field the commands work on: the box that has, or last had, the
+    // focus (DESCRIPTION_FIELD for the description, 0 with none).
+    int focused_field_number() const;
 
     // FormWindow
     bool form_exists() const override { return form_ != nullptr; }

@@ -1,6 +1,5 @@
 #include "window/report_wiring.h"
 
-
 #include <memory>
 
 #include "report/insurance_printing.h"
@@ -8,7 +7,6 @@
 #include "report/report_commands.h"
 #include "report/report_host.h"
 #include "window/main_window.h"
-#include "store/qt/shown_text.h"
 
 namespace belvane::window {
 
@@ -26,64 +24,14 @@ public:
     report::PrintSettings& print_settings() override { return settings_; }
     QString window_title() const override { return window_.windowTitle(); }
 
-    QFont form_font() const override
-    {
-        RecordForm* form = window_.form();
-        return form ? form->description_box()->font() : window_.font();
-    }
-
-    int description_wrap_width() const override
-    {
-        RecordForm* form = window_.form();
-        if (!form)
-            return 455;
-        DescriptionBox* box = form->description_box();
-        return box->viewport()->width() - 2 * static_cast<int>(box->document()->documentMargin());
-    }
-
-    bool check_and_write() override
-    {
-        return window_.check_record() && write_record(window_.session());
-    }
-
+    QFont form_font() const override { return window_.form_font(); }
+    int description_wrap_width() const override { return window_.description_wrap_width(); }
+    bool check_and_write() override { return window_.check_and_write(); }
     void mark_changed() override { belvane::mark_changed(window_.session(), true); }
-
-    void show_current_record() override
-    {
-        FileSession& s = window_.session();
-        window_.redraw_pad();
-        std::int32_t offset = s.file.index[s.file.current];
-        if (offset != EMPTY_ENTRY && offset != NEW_RECORD &&
-            read_record(s.services, s.file, offset, s.definition, s.values))
-            window_.show_record(s.values);
-        window_.show_record_number(s.file.current + 1);
-    }
-
-    void apply_form_font() override
-    {
-        RecordForm* form = window_.form();
-        if (!form)
-            return;
-        const FormFont& f = window_.session().definition.font;
-        FormFontSetup font;
-        font.height = f.height;
-        font.weight = f.weight;
-        font.italic = f.italic != 0;
-        font.face = from_windows1252(f.face_name());
-        form->apply_font(font);
-    }
-
-    void show_help(int context) override
-    {
-        window_.show_help(context);
-    }
-
-    void restore_focus() override
-    {
-        RecordForm* form = window_.form();
-        if (form && form->focused_field())
-            form->focused_field()->setFocus(Qt::OtherFocusReason);
-    }
+    void show_current_record() override { window_.show_current_record(); }
+    void apply_form_font() override { window_.apply_form_font(); }
+    void show_help(int context) override { window_.show_help(context); }
+    void restore_focus() override { window_.restore_focus(); }
 
 private:
     MainWindow& window_;
