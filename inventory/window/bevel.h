@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
+#include "window/pixels.h"
+
 namespace belvane::window {
 
 // Two pixels deep at the design size, and never less.
-inline int bevel_width(double scale) { return std::max(2, static_cast<int>(2 * scale + 0.5)); }
+inline int bevel_width(double scale) { return std::max(2, px(2, scale)); }
 
 // Rings of `width` pixels inside `r`: a raised edge is lit above and left and
 // dark below and right, a sunken one the other way round.

@@ -32,6 +32,7 @@
 #include "window/bevel.h"
 #include "window/icons.h"
 #include "window/launch.h"
+#include "window/pixels.h"
 #include "window/record_commands.h"
 
 namespace belvane::window {
@@ -181,27 +182,25 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         if (!panel_) return;
-        auto px = [&](double v) { return static_cast<int>(v * scale_ + 0.5); };
-        panel_->setGeometry(px(105), px(10), std::max(px(PANEL_WIDTH), width() - px(125)),
-                            std::max(px(PANEL_HEIGHT), height() - px(30)));
+        panel_->setGeometry(px(105, scale_), px(10, scale_), std::max(px(PANEL_WIDTH, scale_), width() - px(125, scale_)),
+                            std::max(px(PANEL_HEIGHT, scale_), height() - px(30, scale_)));
     }
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        auto px = [&](double v) { return static_cast<int>(v * scale_ + 0.5); };
         QFont f = font();
-        f.setPixelSize(px(12));
+        f.setPixelSize(px(12, scale_));
         p.setFont(f);
         p.setPen(Qt::black);
         QFontMetrics fm(f);
         auto text_at = [&](int x, int y, const char* t) {
-            p.drawText(px(x), px(y) + fm.ascent(), QString::fromLatin1(t));
+            p.drawText(px(x, scale_), px(y, scale_) + fm.ascent(), QString::fromLatin1(t));
         };
         text_at(65, 108, "of");
         text_at(55, 128, "found");
         text_at(5, 152, "Total Records");
         for (const CounterRow& c : COUNTERS) {
-            QRect r(px(c.x) - 1, px(c.y) - 1, px(COUNTER_WIDTH) + 2, px(COUNTER_HEIGHT) + 2);
+            QRect r(px(c.x, scale_) - 1, px(c.y, scale_) - 1, px(COUNTER_WIDTH, scale_) + 2, px(COUNTER_HEIGHT, scale_) + 2);
             bool inverse = c.id == COUNTER_TOTAL;
             p.setPen(inverse ? Qt::black : DARK_GRAY);
             p.drawLine(r.topLeft(), r.topRight());
@@ -342,7 +341,7 @@ void NavPad::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), LIGHT_GRAY);
     draw_bevel(p, rect(), bevel_width(scale_), false);
-    const int size = static_cast<int>(32 * scale_ + 0.5);
+    const int size = px(32, scale_);
     p.drawPixmap(static_cast<int>(13 * scale_), static_cast<int>(5 * scale_), pad_icon(upper_, size));
     p.drawPixmap(static_cast<int>(13 * scale_), static_cast<int>(37 * scale_), pad_icon(lower_, size));
 }
@@ -364,7 +363,7 @@ void LargePanel::paintEvent(QPaintEvent*) {
     draw_bevel(p, rect(), bevel_width(scale_), true);
     if (!startup_text_) return;
     QFont f = font();
-    f.setPixelSize(static_cast<int>(13 * scale_ + 0.5));
+    f.setPixelSize(px(13, scale_));
     f.setBold(true);
     p.setFont(f);
     QFontMetrics fm(f);
@@ -399,10 +398,10 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     // At its first size the client area is the large panel with the left
     // column beside it and a margin of 20 on the right and at the bottom;
     // the window may grow from there, never shrink below it.
-    client->setMinimumSize(px(105 + PANEL_WIDTH + 20), px(10 + PANEL_HEIGHT + 20));
+    client->setMinimumSize(px(105 + PANEL_WIDTH + 20, scale_), px(10 + PANEL_HEIGHT + 20, scale_));
     setCentralWidget(client);
     large_panel_ = new LargePanel(client, scale_);
-    large_panel_->setGeometry(px(105), px(10), px(PANEL_WIDTH), px(PANEL_HEIGHT));
+    large_panel_->setGeometry(px(105, scale_), px(10, scale_), px(PANEL_WIDTH, scale_), px(PANEL_HEIGHT, scale_));
     client->set_large_panel(large_panel_);
     build_left_column();
     build_menu();
@@ -433,26 +432,25 @@ void MainWindow::save_placement() const {
 
 MainWindow::~MainWindow() = default;
 
-int MainWindow::px(double unscaled) const { return static_cast<int>(unscaled * scale_ + 0.5); }
 
 void MainWindow::build_left_column() {
     QWidget* client = centralWidget();
     pad_ = new NavPad(this, client, scale_);
-    pad_->setGeometry(px(20), px(20), px(60), px(74));
+    pad_->setGeometry(px(20, scale_), px(20, scale_), px(60, scale_), px(74, scale_));
     QFont small = client->font();
-    small.setPixelSize(px(12));
+    small.setPixelSize(px(12, scale_));
     for (const CounterRow& c : COUNTERS) {
         auto* label = new QLabel(client);
         label->setObjectName(QStringLiteral("counter%1").arg(c.id));
-        label->setGeometry(px(c.x), px(c.y), px(COUNTER_WIDTH), px(COUNTER_HEIGHT));
+        label->setGeometry(px(c.x, scale_), px(c.y, scale_), px(COUNTER_WIDTH, scale_), px(COUNTER_HEIGHT, scale_));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setFont(small);
         label->setAutoFillBackground(true);
-        label->setContentsMargins(0, 0, px(2), 0);
+        label->setContentsMargins(0, 0, px(2, scale_), 0);
         counters_[c.id] = label;
     }
     QFont button_font = client->font();
-    button_font.setPixelSize(px(12));
+    button_font.setPixelSize(px(12, scale_));
     button_font.setBold(true);
     for (const ButtonRow& b : BUTTONS) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), client);
@@ -463,7 +461,7 @@ void MainWindow::build_left_column() {
         // the field the commands work on.
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(button_font);
-        button->setGeometry(px(8), px(b.y), px(88), px(22));
+        button->setGeometry(px(8, scale_), px(b.y, scale_), px(88, scale_), px(22, scale_));
         if (b.command == CMD_SELECT_RECORDS) button->setToolTip(QStringLiteral("Alt+Space, Ctrl+F"));
         const int command = b.command;
         connect(button, &QPushButton::clicked, this, [this, command] {

@@ -177,7 +177,6 @@ private:
     int focused_combo_field() const;
     void run_dialog_command(int id);
     void help_not_opened(const QUrl& url);
-    int px(double unscaled) const;
 
     double scale_;
     MessageSink& messages_;

@@ -24,6 +24,7 @@
 #include "store/qt/shown_text.h"
 #include "store/text_encoding.h"
 #include "window/bevel.h"
+#include "window/pixels.h"
 
 namespace belvane::window {
 
@@ -361,7 +362,7 @@ RecordForm::RecordForm(QWidget* large_panel, double scale)
     description_panel_ = new BevelPanel(large_panel, false, light_gray, scale);
 
     QFont caption_font = large_panel->font();
-    caption_font.setPixelSize(px(11));
+    caption_font.setPixelSize(px(11, scale_));
     description_panel_->setFont(caption_font);
     description_panel_->set_caption(QStringLiteral("Description:"));
 
@@ -401,8 +402,8 @@ RecordForm::RecordForm(QWidget* large_panel, double scale)
     description_->setObjectName(QStringLiteral("description"));
     connect(description_, &QPlainTextEdit::textChanged, this, &RecordForm::notice_change);
 
-    fit_to_panel(static_cast<int>(large_panel->width() / scale_ + 0.5),
-                 static_cast<int>(large_panel->height() / scale_ + 0.5));
+    fit_to_panel(unscaled_px(large_panel->width(), scale_),
+                 unscaled_px(large_panel->height(), scale_));
     large_panel->installEventFilter(this);
     focused_field_ = view_;
     form_panel_->show();
@@ -416,15 +417,15 @@ void RecordForm::fit_to_panel(int width, int height) {
     width = std::max(width, PANEL_WIDTH);
     height = std::max(height, PANEL_HEIGHT);
     const int inner_width = width - 20;
-    form_panel_->setGeometry(px(10), px(10), px(inner_width), px(height - 120));
-    description_panel_->setGeometry(px(10), px(height - 105), px(inner_width), px(95));
-    description_->setGeometry(px(5), px(15), px(inner_width - 10), px(75));
+    form_panel_->setGeometry(px(10, scale_), px(10, scale_), px(inner_width, scale_), px(height - 120, scale_));
+    description_panel_->setGeometry(px(10, scale_), px(height - 105, scale_), px(inner_width, scale_), px(95, scale_));
+    description_->setGeometry(px(5, scale_), px(15, scale_), px(inner_width - 10, scale_), px(75, scale_));
     view_width_ = inner_width - 10;
     view_height_ = height - 130;
-    view_->setGeometry(px(5), px(5), px(view_width_), px(view_height_));
-    content_->resize(px(view_width_ - SCROLL_BAR_WIDTH) - 2, px(content_height_));
-    scroll_bar_->setGeometry(px(view_width_ - SCROLL_BAR_WIDTH) - 1, 1, px(SCROLL_BAR_WIDTH),
-                             px(view_height_) - 2);
+    view_->setGeometry(px(5, scale_), px(5, scale_), px(view_width_, scale_), px(view_height_, scale_));
+    content_->resize(px(view_width_ - SCROLL_BAR_WIDTH, scale_) - 2, px(content_height_, scale_));
+    scroll_bar_->setGeometry(px(view_width_ - SCROLL_BAR_WIDTH, scale_) - 1, 1, px(SCROLL_BAR_WIDTH, scale_),
+                             px(view_height_, scale_) - 2);
     scroll_max_ = std::max(0, content_height_ - view_height_);
     scroll_bar_->setRange(0, scroll_max_);
     scroll_bar_->setPageStep(view_height_);
@@ -434,15 +435,15 @@ void RecordForm::fit_to_panel(int width, int height) {
 bool RecordForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Resize && watched == parent()) {
         const QSize size = static_cast<QResizeEvent*>(e)->size();
-        fit_to_panel(static_cast<int>(size.width() / scale_ + 0.5),
-                     static_cast<int>(size.height() / scale_ + 0.5));
+        fit_to_panel(unscaled_px(size.width(), scale_),
+                     unscaled_px(size.height(), scale_));
     }
     return QObject::eventFilter(watched, e);
 }
 
 void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
     QFont label_font = form_panel_->font();
-    label_font.setPixelSize(px(11));
+    label_font.setPixelSize(px(11, scale_));
     label_font.setStretch(94);
 
     const int n = std::min<int>(static_cast<int>(fields.size()), res::FIELD_COUNT);
@@ -457,15 +458,15 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
         label->setFont(label_font);
         label->setObjectName(QStringLiteral("label%1").arg(res::FIELD_LABEL_BASE + i));
         QFontMetrics lfm(label_font);
-        int lw = std::max(px(fr.label_rect.width * du_x_), lfm.horizontalAdvance(label->text()) + 2);
-        int box_h = px(BOX_HEIGHT_DU * du_y_);
-        int box_y = px(fr.control_rect.y * du_y_);
-        label->setGeometry(px(fr.label_rect.x * du_x_), box_y, lw, box_h);
+        int lw = std::max(px(fr.label_rect.width * du_x_, scale_), lfm.horizontalAdvance(label->text()) + 2);
+        int box_h = px(BOX_HEIGHT_DU * du_y_, scale_);
+        int box_y = px(fr.control_rect.y * du_y_, scale_);
+        label->setGeometry(px(fr.label_rect.x * du_x_, scale_), box_y, lw, box_h);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         labels_.push_back(label);
 
         QWidget* box = nullptr;
-        QRect geometry(px(fr.control_rect.x * du_x_), box_y, px(fr.control_rect.width * du_x_),
+        QRect geometry(px(fr.control_rect.x * du_x_, scale_), box_y, px(fr.control_rect.width * du_x_, scale_),
                        box_h);
         const int limit = typing_limit(kind_of_letter(kind));
         if (kind == 'B') {
@@ -519,7 +520,6 @@ RecordForm::~RecordForm() {
     delete description_panel_;
 }
 
-int RecordForm::px(double unscaled) const { return static_cast<int>(unscaled * scale_ + 0.5); }
 
 QString RecordForm::label(int field) const { return labels_[field]->text(); }
 
@@ -669,8 +669,8 @@ void RecordForm::fit_pick_list(int field) {
     const int wanted = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
                                                     QSize(widest + fm.averageCharWidth(), fm.height()), c)
                            .width();
-    const int least = px(own.control_rect.width * du_x_);
-    const int most = std::max(least, px(limit * du_x_) - px(left * du_x_));
+    const int least = px(own.control_rect.width * du_x_, scale_);
+    const int most = std::max(least, px(limit * du_x_, scale_) - px(left * du_x_, scale_));
     c->resize(std::clamp(wanted, least, most), c->height());
     // The dropped list shows every choice whole whatever the box's width.
     c->view()->setMinimumWidth(widest + fm.averageCharWidth() * 2 +
@@ -692,7 +692,7 @@ bool RecordForm::delete_choice(int field, const QString& text) {
 
 void RecordForm::apply_font(const FormFontSetup& f) {
     QFont font(f.face);
-    font.setPixelSize(std::max(6, px(f.height < 0 ? -f.height : f.height * 0.8)));
+    font.setPixelSize(std::max(6, px(f.height < 0 ? -f.height : f.height * 0.8, scale_)));
     // Qt weighs fonts on the same 100..900 scale; 0 means the default.
     font.setWeight(f.weight <= 0 ? QFont::Normal : static_cast<QFont::Weight>(std::clamp(f.weight, 100, 900)));
     font.setItalic(f.italic);
@@ -728,7 +728,7 @@ void RecordForm::close_dropped_list() {
 void RecordForm::scroll_to(int position) {
     close_dropped_list();
     scroll_pos_ = std::clamp(position, 0, scroll_max_);
-    content_->move(1, 1 - px(scroll_pos_));
+    content_->move(1, 1 - px(scroll_pos_, scale_));
     scroll_bar_->setValue(scroll_pos_);
     view_->repaint();
 }

@@ -206,7 +206,6 @@ private:
     // Hooks a field's filter to the form: marks allowed, refusals reported.
     void guard(StorableTextValidator* filter, int field);
     void move_focus(int field, bool backwards);
-    int px(double unscaled) const;
 
     double scale_;
     double du_x_, du_y_;
