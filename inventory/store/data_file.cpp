@@ -518,9 +518,11 @@ bool report_replace_failure(Services& services, InventoryFile& file, const Repla
     case IoStatus::in_use:
     case IoStatus::changed: return fail_status(services, file, result.status, MSG_COPY_TO_TEMP, target);
     case IoStatus::denied:
-        // The target itself may not be written; a directory that takes no
-        // new file is told as a failed copy.
+        // The target itself may not be written, or its folder takes no new
+        // file (the copy): either is told as read-only, naming what is.
         if (result.step == ReplaceStep::lock) return fail_status(services, file, result.status, 0, target);
+        if (result.step == ReplaceStep::create)
+            return fail_status(services, file, result.status, 0, directory_of(target));
         break;
     default: break;
     }

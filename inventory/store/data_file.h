@@ -230,8 +230,9 @@ IoStatus write_compact(Services& services, const InventoryFile& file, const Form
 // `target` is the open file itself it must still be the version last read
 // or written. On failure the data file is as it was (apart from the appended
 // record), no copy is left, and a message tells what failed: 60 disk full,
-// 59 in use, 58 changed by another program, 65 read-only, 52 the rename, 54
-// anything else (none when `more` stopped the copy and said why).
+// 59 in use, 58 changed by another program, 65 read-only (the file, or its
+// folder when no copy can be made there), 52 the rename, 54 anything else
+// (none when `more` stopped the copy and said why).
 bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition,
                   const RecordValues& shown, const std::string& target, const MoreRecords& more = {});
 

@@ -209,6 +209,29 @@ TEST_F(ToolWriters, ImportIntoAReadOnlyFileSaysSoOnce) {
     EXPECT_THAT(copies_left(), ::testing::IsEmpty());
 }
 
+// A folder that takes no new file cannot hold the save's copy: the tool
+// names the folder as read-only, once, and leaves the file as it was.
+TEST_F(ToolWriters, ImportInAReadOnlyFolderNamesTheFolder) {
+    open_to_everyone();
+    const std::string folder = path_of("shelf");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    const std::string home = folder + "/HOME.BVN";
+    write_bytes(home, new_file_bytes() + record({"Books", "Den", "Mine"}));
+    ASSERT_EQ(::chmod(home.c_str(), 0666), 0);
+    write_bytes(path_of("ROWS.CSV"), rows("Row", 2));
+    ASSERT_EQ(::chmod(path_of("ROWS.CSV").c_str(), 0644), 0);
+    // Read-only to whoever runs the tool: root's own folder, closed to others.
+    ASSERT_EQ(::chmod(folder.c_str(), ::geteuid() == 0 ? 0755 : 0555), 0);
+    const std::string before = read_bytes(home);
+    Outcome r = tool({"import", home, path_of("ROWS.CSV")}, "", true);
+    ::chmod(folder.c_str(), 0777);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "belvane-tool: " + folder +
+                         " is read-only, so Belvane cannot write to it.  Nothing was changed.\n");
+    EXPECT_EQ(read_bytes(home), before);
+    EXPECT_THAT(copies_left(), ::testing::IsEmpty());
+}
+
 // A write past the file-size limit is a full disk to the tool: it says so,
 // takes its copy back and leaves the inventory as it was (it is not killed
 // by SIGXFSZ half way).
