@@ -95,10 +95,16 @@ TEST(SoundSdl, ToneComesOutAtItsFrequencyForItsLengthThroughSdlAudio) {
     const std::vector<Burst> b = bursts(s);
     ASSERT_EQ(b.size(), 2u);
 
-    // The length: five ticks of 65536 / 1193180 s. The disk driver paces
-    // itself by sleeping, so allow for its drift.
+    // The length: five ticks of 65536 / 1193180 s, as SDL's disk driver
+    // writes it. The driver paces itself by sleeping, so on a loaded machine
+    // it writes fewer or more samples than the real time between the tone's
+    // start and end: here the tone only has to stop after a few ticks. That
+    // it lasts exactly its ticks is checked against the headless clock
+    // (Sound.ToneWithTicksWaitsThenSilencesWithoutPolling).
+    const double tick = 65536 / 1193180.0;
     const double seconds = static_cast<double>(b[0].last - b[0].first + 1) / RATE;
-    EXPECT_NEAR(seconds, 5 * 65536 / 1193180.0, 0.035);  // 4 or 6 ticks fall outside
+    EXPECT_GT(seconds, 2 * tick);
+    EXPECT_LT(seconds, 8 * tick);
 
     // The frequency: whole periods between the first and last rising edge.
     for (const Burst& burst : b) {
