@@ -9,6 +9,10 @@
 # Usage: installed_windows_test.sh BUILD_DIR OUTPUT_DIR
 set -eu
 
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+# An installed program may take longer to come up.
+WAIT_TENTHS=300
+
 build=$1
 out=$2
 work=$(mktemp -d /tmp/desktop-windows-XXXXXX)
@@ -28,20 +32,6 @@ fail() {
     import -window root "$out/installed-failure.png" 2>/dev/null || true
     cat "$work"/*.log >&2 2>/dev/null || true
     exit 1
-}
-
-wait_window() {  # title pattern; prints the id
-    i=0
-    while [ $i -lt 300 ]; do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
 }
 
 wait_exit() {  # pid; fails after 10 s, else returns the exit status

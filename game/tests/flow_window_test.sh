@@ -4,6 +4,9 @@
 # and check that the program ends with exit code 0.
 #   flow_window_test.sh PROGRAM ASSET_DIR SCREENSHOT.png
 set -u
+
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+
 program=$1
 assets=$2
 screenshot=$3
@@ -16,12 +19,7 @@ cd "$dir" || exit 1
 env -u VORN "$program" &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^tarvik$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(wait_window '^tarvik$' 100) || window=""
 if [ -z "$window" ]; then
     echo "no tarvik window appeared"
     kill "$pid" 2>/dev/null

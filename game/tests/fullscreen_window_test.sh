@@ -4,6 +4,9 @@
 # place and size of a window, and Alt+Enter must go to a window and back.
 #   fullscreen_window_test.sh PROGRAM ASSET_DIR
 set -u
+
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+
 program=$1
 assets=$2
 
@@ -15,12 +18,7 @@ cd "$dir" || exit 1
 
 VORN="$dir/vorn" "$program" --fullscreen &
 pid=$!
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --name '^tarvik$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(wait_window '^tarvik$' 100) || window=""
 [ -n "$window" ] || { echo "no tarvik window appeared"; exit 1; }
 
 # Place and size as the X server has them: "X Y W H".

@@ -4,6 +4,9 @@
 # within a second with exit code 0, writing nothing into VORN.
 #   quit_window_test.sh PROGRAM ASSET_DIR
 set -u
+
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+
 program=$1
 assets=$2
 
@@ -18,12 +21,7 @@ status=0
 for after in 2 7; do
     VORN="$dir/vorn" "$program" &
     pid=$!
-    window=""
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --name '^tarvik$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
+    window=$(wait_window '^tarvik$' 100) || window=""
     if [ -z "$window" ]; then
         echo "no tarvik window appeared"
         kill "$pid" 2>/dev/null

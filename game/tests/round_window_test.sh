@@ -5,6 +5,9 @@
 # program with exit code 0.
 # Usage: round_window_test.sh <tarvik program> <folder with tarvik.dat and particle.bin>
 set -u
+
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+
 program=$1
 data=$2
 work=$(mktemp -d)
@@ -16,12 +19,7 @@ cd "$data" || fail "no data folder $data"
 "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^tarvik$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(wait_window '^tarvik$' 100) || window=""
 [ -n "$window" ] || fail "no window"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -10,6 +10,8 @@
 # Run inside xvfb-run -s "-screen 0 1280x1024x24".
 set -eu
 
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+
 belvane=$1
 tool=$2
 out=$3
@@ -36,32 +38,6 @@ fail() {
     import -window root "$out/belvane-wm-failure.png" 2>/dev/null || true
     cp "$work/belvane.log" "$out/belvane-wm-failure.log" 2>/dev/null || true
     exit 1
-}
-
-# Waits up to 20 s for a visible window whose title matches $1; prints its id.
-wait_window() {
-    i=0
-    while [ $i -lt 200 ]; do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
-
-# Waits until no visible window's title matches $1.
-wait_gone() {
-    i=0
-    while [ $i -lt 100 ]; do
-        xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
 }
 
 # The client's top left corner on the screen and its size: X Y W H.

@@ -9,6 +9,8 @@
 # get the keyboard through xdotool windowfocus.
 set -eu
 
+. "$(dirname "$0")/../../scripts/x-window-test-lib.sh"
+
 belvane=$1
 tool=$2
 out=$3
@@ -33,21 +35,6 @@ fail() {
     import -window root "$out/belvane-failure.png" 2>/dev/null || true
     cp "$work/belvane.log" "$out/belvane-failure.log" 2>/dev/null || true
     exit 1
-}
-
-# Waits up to 20 s for a window whose title matches $1; prints its id.
-wait_window() {
-    i=0
-    while [ $i -lt 200 ]; do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
 }
 
 focus_and() {
