@@ -70,7 +70,13 @@ DateTime add_seconds(const DateTime& start, std::uint64_t seconds) {
 }
 
 bool parse_script(const std::string& text, Script& script, std::string& error, bool recording) {
-    std::istringstream lines(text);
+    // A recording is written a whole line at a time. One that does not end
+    // with its line's end was cut short by a crash or a full disk while that
+    // line was written; the cut line is left out, since what is left of it
+    // could read as another key ("at 900 key 2" of "at 900 key 27").
+    std::istringstream lines(recording && !text.empty() && text.back() != '\n'
+                                 ? text.substr(0, text.rfind('\n') + 1)
+                                 : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {

@@ -179,6 +179,22 @@ TEST_F(Recording, AReplayFileIsReadStrictlyBeforeAnyWindowOpens) {
         << read("output.txt");
 }
 
+TEST(RecordingText, ALineCutShortAtTheEndIsLeftOutOfARecordingOnly) {
+    const std::string cut = "date 1994-03-15 10:00:00\nat 5 key 27\nat 9 key 2";  // of "at 9 key 27"
+    Script recording;
+    std::string error;
+    ASSERT_TRUE(parse_script(cut, recording, error, true)) << error;
+    EXPECT_EQ(recording.keys, (std::vector<std::pair<std::uint32_t, int>>{{5, 27}}));
+    // A cut that leaves nothing whole.
+    Script nothing;
+    ASSERT_TRUE(parse_script("at 5 ke", nothing, error, true)) << error;
+    EXPECT_TRUE(nothing.keys.empty());
+    // A script written by hand may end without a line end: its last line counts.
+    Script script;
+    ASSERT_TRUE(parse_script(cut, script, error, false)) << error;
+    EXPECT_EQ(script.keys, (std::vector<std::pair<std::uint32_t, int>>{{5, 27}, {9, 2}}));
+}
+
 TEST(RecordedDate, FollowsWholeTicksNotTheClocksPlaceInATick) {
     const DateTime start{2026, 12, 31, 23, 59, 59};
     // 18 ticks are 0.989 s, 19 ticks 1.044 s.
