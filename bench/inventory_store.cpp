@@ -265,11 +265,11 @@ int main(int argc, char** argv) {
                     reporter.ms("open_to_first_record") / tildes);
     }
     if (copy > 0)
-        std::printf("save (compact_to_temp + replace_with_temp) / plain synced copy: %.2fx "
+        std::printf("save (save_compact) / plain synced copy: %.2fx "
                     "(target: at most 2x)\n",
                     reporter.ms("save") / copy);
     if (copy > 0)
-        std::printf("compact_to_temp of a reversed index / plain synced copy: %.2fx\n",
+        std::printf("write_compact of a reversed index / plain synced copy: %.2fx\n",
                     reporter.ms("compact_sorted") / copy);
 
     std::string tool = (std::filesystem::canonical("/proc/self/exe").parent_path() / "belvane-tool").string();

@@ -445,9 +445,13 @@ int run_in_window(int argc, char** argv)
     std::printf("%-26s %8.0f bytes  data file %8lld bytes      ratio %5.2f   goal %-22s %s\n",
                 "List view data read", read, file_size, read / static_cast<double>(file_size), "<= 1.1",
                 read <= 1.1 * static_cast<double>(file_size) ? "met" : "MISSED");
-    const double print = median(print_ms), print_memory = median(print_memory_ms);
-    line("Print List to PDF", print, "same PDF from memory", print_memory, "<= 1.5x",
-         print <= 1.5 * print_memory);
+    if (print_ms.empty()) {
+        std::printf("Print List to PDF          left out (BENCH_NO_PRINT)\n");
+    } else {
+        const double print = median(print_ms), print_memory = median(print_memory_ms);
+        line("Print List to PDF", print, "same PDF from memory", print_memory, "<= 1.5x",
+             print <= 1.5 * print_memory);
+    }
     std::fflush(stdout);
     if (!std::getenv("BENCH_KEEP"))
         std::filesystem::remove_all(dir);
