@@ -11,6 +11,10 @@
 
 namespace belvane::window {
 
+// The panels' grays.
+inline const QColor LIGHT_GRAY(192, 192, 192);
+inline const QColor DARK_GRAY(128, 128, 128);
+
 // Two pixels deep at the design size, and never less.
 inline int bevel_width(double scale) { return std::max(2, px(2, scale)); }
 

@@ -41,9 +41,6 @@ namespace {
 
 namespace res = belvane::resources;
 
-const QColor LIGHT_GRAY(192, 192, 192);
-const QColor DARK_GRAY(128, 128, 128);
-
 constexpr int CHOICE_TEXT_MAX = 59;
 constexpr int STATUS_MESSAGE_MS = 10000;
 
@@ -216,49 +213,6 @@ private:
     QWidget* panel_ = nullptr;
 };
 
-// The file dialog. In Open, a name that exists but is no regular file (a
-// FIFO, a device, a link to one) gets the dialog's message for a name that
-// does not exist, and the dialog stays open: it is no inventory, and reading
-// it could wait for ever.
-class FileDialog final : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-
-    void accept() override {
-        if (acceptMode() == AcceptOpen) {
-            for (const QString& file : selectedFiles()) {
-                const QFileInfo info(file);
-                if (info.exists() && !info.isDir() && !info.isFile()) {
-                    QMessageBox::warning(this, windowTitle(),
-                                         QFileDialog::tr("%1\nFile not found.\nPlease verify the "
-                                                         "correct file name was given.")
-                                             .arg(info.fileName()));
-                    return;
-                }
-            }
-        }
-        QFileDialog::accept();
-    }
-};
-
-// The file list in detail, its Size, Type and Date Modified columns whole
-// and the name taking the rest, in a dialog wide enough for all four.
-void fit_file_columns(QFileDialog& dialog) {
-    dialog.setViewMode(QFileDialog::Detail);
-    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView* header = tree->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    }
-    const QFontMetrics fm(dialog.font());
-    QSize size(fm.averageCharWidth() * 130, fm.lineSpacing() * 28);
-    if (const QScreen* screen = dialog.screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    dialog.resize(size.expandedTo(dialog.sizeHint()));
-}
-
 // Where the window's place and size are kept between runs: belvane.conf in
 // the user's configuration folder ($XDG_CONFIG_HOME/belvane).
 QSettings user_settings() {
@@ -280,108 +234,6 @@ bool user_settings_usable() {
 const QString GEOMETRY_KEY = QStringLiteral("window/geometry");
 
 }  // namespace
-
-// ---- File dialogs ------------------------------------------------------------
-
-std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view description,
-                                                std::string_view pattern,
-                                                std::string_view extension) {
-    FileDialog dialog(owner_);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The list shows the description as it stands; the pattern decides.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(from_windows1252(description) + QStringLiteral(" (") + from_windows1252(pattern) +
-                         QStringLiteral(")"));
-    dialog.setDefaultSuffix(from_windows1252(extension));
-    dialog.setDirectory(QDir::currentPath());
-    if (save) {
-        dialog.setWindowTitle(QStringLiteral("Save As"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setWindowTitle(QStringLiteral("Open"));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    fit_file_columns(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
-    QByteArray encoded = QFile::encodeName(path);
-    QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
-    return ChosenFile{std::string(encoded.constData(), static_cast<std::size_t>(encoded.size())),
-                      std::string(name.constData(), static_cast<std::size_t>(name.size()))};
-}
-
-std::optional<ChosenFile> QtFileDialogs::choose_file_to_open(std::string_view d, std::string_view p,
-                                                             std::string_view e) {
-    return choose(false, d, p, e);
-}
-
-std::optional<ChosenFile> QtFileDialogs::choose_file_to_save(std::string_view d, std::string_view p,
-                                                             std::string_view e) {
-    return choose(true, d, p, e);
-}
-
-// ---- Navigation pad ------------------------------------------------------------
-
-NavPad::NavPad(MainWindow* window, QWidget* parent, double scale)
-    : QWidget(parent), window_(window), scale_(scale), upper_(ICON_NO_PREVIOUS),
-      lower_(ICON_NO_NEXT) {
-    setObjectName(QStringLiteral("pad"));
-    setCursor(Qt::PointingHandCursor);
-}
-
-void NavPad::refresh(bool has_previous, bool has_next) {
-    upper_ = has_previous ? ICON_PREVIOUS : ICON_NO_PREVIOUS;
-    lower_ = has_next ? ICON_NEXT : ICON_NO_NEXT;
-    update();
-}
-
-void NavPad::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), LIGHT_GRAY);
-    draw_bevel(p, rect(), bevel_width(scale_), false);
-    const int size = px(32, scale_);
-    p.drawPixmap(static_cast<int>(13 * scale_), static_cast<int>(5 * scale_), pad_icon(upper_, size));
-    p.drawPixmap(static_cast<int>(13 * scale_), static_cast<int>(37 * scale_), pad_icon(lower_, size));
-}
-
-void NavPad::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !window_->form_exists()) return;
-    window_->run_command(e->position().y() < height() / 2.0 ? CMD_PREVIOUS_RECORD : CMD_NEXT_RECORD);
-}
-
-// ---- Large panel ------------------------------------------------------------------
-
-LargePanel::LargePanel(QWidget* parent, double scale) : QWidget(parent), scale_(scale) {
-    setObjectName(QStringLiteral("panel871"));
-}
-
-void LargePanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), DARK_GRAY);
-    draw_bevel(p, rect(), bevel_width(scale_), true);
-    if (!startup_text_) return;
-    QFont f = font();
-    f.setPixelSize(px(13, scale_));
-    f.setBold(true);
-    p.setFont(f);
-    QFontMetrics fm(f);
-    // Centred on the panel less its margins: 465 pixels at the first size.
-    const double centred_on = width() - 20 * scale_;
-    for (int n = res::STR_STARTUP_FIRST; n <= res::STR_STARTUP_LAST; ++n) {
-        const int k = n - res::STR_STARTUP_FIRST;
-        QString line = from_windows1252(res::string_text(n));
-        const int x = static_cast<int>((centred_on - fm.horizontalAdvance(line)) / 2);
-        const int y = static_cast<int>((25 + 15 * k) * scale_) + fm.ascent();
-        p.setPen(Qt::black);
-        p.drawText(x, y, line);
-        p.setPen(DARK_GRAY);
-        p.drawText(x + 1, y + 1, line);
-        p.setPen(QColor(255, 255, 0));
-        p.drawText(x + 2, y + 2, line);
-    }
-}
 
 // ---- Main window ---------------------------------------------------------------
 

@@ -16,68 +16,15 @@
 #include "resources/message_numbers.h"
 #include "store/file_operations.h"
 #include "window/commands.h"
+#include "window/file_dialogs.h"
+#include "window/large_panel.h"
+#include "window/nav_pad.h"
 #include "window/record_form.h"
 
 class QMenu;
 class QPushButton;
 
 namespace belvane::window {
-
-// The desktop's file dialogs, with the filter and the default extension.
-class QtFileDialogs final : public FileDialogs {
-public:
-    explicit QtFileDialogs(QWidget* owner = nullptr) : owner_(owner) {}
-    void set_owner(QWidget* owner) { owner_ = owner; }
-    std::optional<ChosenFile> choose_file_to_open(std::string_view description,
-                                                  std::string_view pattern,
-                                                  std::string_view extension) override;
-    std::optional<ChosenFile> choose_file_to_save(std::string_view description,
-                                                  std::string_view pattern,
-                                                  std::string_view extension) override;
-
-private:
-    std::optional<ChosenFile> choose(bool save, std::string_view description,
-                                     std::string_view pattern, std::string_view extension);
-    QPointer<QWidget> owner_;
-};
-
-class MainWindow;
-
-// The navigation pad: previous above, next below.
-class NavPad : public QWidget {
-    Q_OBJECT
-public:
-    NavPad(MainWindow* window, QWidget* parent, double scale);
-    int upper_icon() const { return upper_; }
-    int lower_icon() const { return lower_; }
-    void refresh(bool has_previous, bool has_next);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
-private:
-    MainWindow* window_;
-    double scale_;
-    int upper_;
-    int lower_;
-};
-
-// The large panel: sunken, dark gray, with the start-up text while no file
-// is open.
-class LargePanel : public QWidget {
-    Q_OBJECT
-public:
-    LargePanel(QWidget* parent, double scale);
-    void set_startup_text_shown(bool shown) { startup_text_ = shown; update(); }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    double scale_;
-    bool startup_text_ = true;
-};
 
 class MainWindow : public QMainWindow, public FormWindow {
     Q_OBJECT

@@ -12,14 +12,17 @@
 // character survive a record that is only looked at or edited elsewhere.
 #pragma once
 
-#include <QFrame>
-#include <QPlainTextEdit>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <string>
 #include <vector>
+
+#include "window/bevel_panel.h"
+#include "window/description_box.h"
+#include "window/form_setup.h"
 
 class QComboBox;
 namespace belvane { class StorableTextValidator; }
@@ -39,67 +42,6 @@ inline constexpr int SCROLL_PAGE = 265;          // the visible height of the fo
 // The large panel at the window's first size; the form grows beyond it.
 inline constexpr int PANEL_WIDTH = 485;
 inline constexpr int PANEL_HEIGHT = 395;
-
-// One field as the form shows it: the kind letter (upper case) and, for a
-// pick list, its choices (stored text) in the order the file gives them.
-struct FieldSetup {
-    char kind = 'E';
-    std::vector<std::string> choices;
-};
-
-struct FormFontSetup {
-    int height = -13;        // negative: character height in pixels
-    int weight = 700;
-    bool italic = false;
-    QString face = QStringLiteral("Arial");
-};
-
-class RecordForm;
-
-// The description box: multi-line, Enter makes a new line, Tab leaves it.
-class DescriptionBox : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit DescriptionBox(RecordForm* form, QWidget* parent);
-
-    // The text with CR LF line ends, as a record holds it.
-    std::string record_text() const;
-    void set_record_text(const std::string& text);
-
-protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
-
-private:
-    int room_left() const;
-    // The text as edited, with LF line ends and no-break spaces kept.
-    QString shown_text() const;
-    RecordForm* form_;
-    std::string stored_;      // the text as last set, byte for byte
-    QString stored_shown_;    // and as the box then showed it
-};
-
-// A panel with the two-pixel bevel of the main window's panels; it may
-// write a caption at its top left.
-class BevelPanel : public QFrame {
-    Q_OBJECT
-public:
-    BevelPanel(QWidget* parent, bool sunken, QColor background, double scale);
-    void set_caption(const QString& caption) { caption_ = caption; update(); }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    bool sunken_;
-    QColor background_;
-    double scale_;
-    QString caption_;
-};
 
 class RecordForm : public QObject {
     Q_OBJECT
