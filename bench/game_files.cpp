@@ -51,8 +51,8 @@ Run run_game(const fs::path& dir) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(TARVIK_PROGRAM), const_cast<char*>("--headless"),
-                    const_cast<char*>("--script"), const_cast<char*>("script.txt"), nullptr};
+    char* argv[] = {const_cast<char*>(TARVIK_PROGRAM), const_cast<char*>("--headless"), const_cast<char*>("--script"),
+                    const_cast<char*>("script.txt"), nullptr};
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("VORN=", 0) != 0) env_text.emplace_back(*e);
@@ -70,7 +70,8 @@ Run run_game(const fs::path& dir) {
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid) fail("lost the game process");
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the game did not end with exit code 0 in " + dir.string());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the game did not end with exit code 0 in " + dir.string());
     return {usage.ru_maxrss, std::chrono::duration<double>(end - start).count()};
 }
 
@@ -108,10 +109,12 @@ fs::path game_folder(const fs::path& root, const std::string& huge, const fs::pa
     fs::create_directories(dir / "vorn");
     fs::copy_file(assets / "tarvik.dat", dir / "tarvik.dat");
     fs::copy_file(assets / "particle.bin", dir / "particle.bin");
-    put(dir / "vorn/param.srt", "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
-                                "4   ; N objects\r\n3   ; N stacks\r\n");
-    put(dir / "system.srt", "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
-                            "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n");
+    put(dir / "vorn/param.srt",
+        "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
+        "4   ; N objects\r\n3   ; N stacks\r\n");
+    put(dir / "system.srt",
+        "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
+        "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n");
     put(dir / "script.txt", round_script());
     if (!huge.empty()) {
         put(dir / huge, "");
@@ -129,16 +132,16 @@ int main() {
     const fs::path root = pattern;
 
     const Run normal = best_of(game_folder(root, "", assets));
-    std::printf("tarvik, a round and the score screen, normal files:  %6.1f MB peak  %.3f s\n",
-                normal.peak_kb / 1024.0, normal.seconds);
+    std::printf("tarvik, a round and the score screen, normal files:  %6.1f MB peak  %.3f s\n", normal.peak_kb / 1024.0,
+                normal.seconds);
     for (const char* huge : {"particle.bin", "tarvik.dat", "system.srt", "vorn/param.srt", "vorn/result.srt"}) {
         const fs::path dir = game_folder(root, huge, assets);
         const Run r = best_of(dir);
         const double memory = static_cast<double>(r.peak_kb) / static_cast<double>(normal.peak_kb);
         const double time = r.seconds / normal.seconds;
-        std::printf("  with a 1 GB %-16s %6.1f MB peak (%.2fx%s)  %.3f s (%.2fx%s)\n", fs::path(huge).filename().c_str(),
-                    r.peak_kb / 1024.0, memory, memory <= 1.1 ? "" : " OVER TARGET 1.1x", r.seconds, time,
-                    time <= 1.5 ? "" : " OVER TARGET 1.5x");
+        std::printf("  with a 1 GB %-16s %6.1f MB peak (%.2fx%s)  %.3f s (%.2fx%s)\n",
+                    fs::path(huge).filename().c_str(), r.peak_kb / 1024.0, memory,
+                    memory <= 1.1 ? "" : " OVER TARGET 1.1x", r.seconds, time, time <= 1.5 ? "" : " OVER TARGET 1.5x");
     }
     std::printf("(targets: at most 1.1x the memory and 1.5x the time of the normal files)\n");
     std::error_code ignored;

@@ -28,7 +28,8 @@ double cpu_seconds() {
 
 int main(int argc, char** argv) {
     if (!(argc == 2 && std::strcmp(argv[1], "--in-window") == 0)) {
-        const std::string command = std::string("xvfb-run -a -s \"-screen 0 1280x1024x24\" ") + argv[0] + " --in-window";
+        const std::string command =
+            std::string("xvfb-run -a -s \"-screen 0 1280x1024x24\" ") + argv[0] + " --in-window";
         return std::system(command.c_str()) == 0 ? 0 : 1;
     }
     SdlPlatform sdl;

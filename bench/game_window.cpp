@@ -313,11 +313,11 @@ int run_peer(bool fullscreen) {
     // no window manager to do more.
     SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720};
     if (fullscreen) SDL_GetDisplayBounds(0, &place);
-    SDL_Window* window = SDL_CreateWindow("peer", place.x, place.y, place.w, place.h,
-                                          fullscreen ? SDL_WINDOW_BORDERLESS : 0);
+    SDL_Window* window =
+        SDL_CreateWindow("peer", place.x, place.y, place.w, place.h, fullscreen ? SDL_WINDOW_BORDERLESS : 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                        SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT)
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                        SCREEN_WIDTH, SCREEN_HEIGHT)
                                     : nullptr;
     if (!texture) return 1;
     std::vector<std::uint32_t> image(SCREEN_WIDTH * SCREEN_HEIGHT);
@@ -501,10 +501,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string program = TARVIK_PROGRAM, assets = TARVIK_ASSETS;
-    std::printf("tarvik in its window on Xvfb, no window manager, sound off; software path unless named.\n"
-                "CPU is the program's share of one core (the X server's own comes on top).\n"
-                "Load average at the start: %s\n",
-                load_average().c_str());
+    std::printf(
+        "tarvik in its window on Xvfb, no window manager, sound off; software path unless named.\n"
+        "CPU is the program's share of one core (the X server's own comes on top).\n"
+        "Load average at the start: %s\n",
+        load_average().c_str());
     std::fflush(stdout);
 
     // The runs are independent X servers; two at a time keeps the whole
@@ -545,8 +546,9 @@ int main(int argc, char** argv) {
     for (const GameRun* r : {&a, &b, &a9, &b9, &gl})
         if (!r->ok) std::printf("a run failed: %s\n", r->failure.c_str());
 
-    std::printf("| Moment | CPU, 960x720 window | Frames a second | CPU, 1920x1080 full screen | Frames a second |\n"
-                "|---|---:|---:|---:|---:|\n");
+    std::printf(
+        "| Moment | CPU, 960x720 window | Frames a second | CPU, 1920x1080 full screen | Frames a second |\n"
+        "|---|---:|---:|---:|---:|\n");
     auto row = [](const char* name, const Moment& w, const Moment& f) {
         std::printf("| %s | %s | %s | %s | %s |\n", name, percent(w).c_str(), rate(w).c_str(), percent(f).c_str(),
                     rate(f).c_str());
@@ -558,11 +560,12 @@ int main(int argc, char** argv) {
     row("round, level 9, H", a9.round9, b9.round9);
     row("peer: whole picture every tick, SDL renderer", peer_window, peer_full);
     std::printf("\n");
-    std::printf("Frames of the level-9 round (the tick is %.1f ms; a tick that changes nothing has no frame):\n"
-                "  960x720 window: 95th percentile interval %.1f ms, off a whole number of ticks by %.1f ms\n"
-                "  1920x1080 full screen: 95th percentile interval %.1f ms, off a whole number of ticks by %.1f ms\n",
-                TICK_MS, a9.round9.p95_interval_ms, a9.round9.p95_off_tick_ms, b9.round9.p95_interval_ms,
-                b9.round9.p95_off_tick_ms);
+    std::printf(
+        "Frames of the level-9 round (the tick is %.1f ms; a tick that changes nothing has no frame):\n"
+        "  960x720 window: 95th percentile interval %.1f ms, off a whole number of ticks by %.1f ms\n"
+        "  1920x1080 full screen: 95th percentile interval %.1f ms, off a whole number of ticks by %.1f ms\n",
+        TICK_MS, a9.round9.p95_interval_ms, a9.round9.p95_off_tick_ms, b9.round9.p95_interval_ms,
+        b9.round9.p95_off_tick_ms);
     std::printf("  the machine's processors were taken by the hypervisor (steal) %.0f %% of the time meanwhile\n",
                 steal);
     if (level9_alone) return 0;
@@ -570,21 +573,21 @@ int main(int argc, char** argv) {
                 gl.gl_loaded ? "loaded" : "not loaded: it fell back to the software path", percent(gl.menu).c_str(),
                 rate(gl.menu).c_str(), gl.peak_mb);
     if (present.ok)
-        std::printf("Presenting in a %dx%d window: one tile %.3f ms CPU, a whole frame %.3f ms\n", present.w,
-                    present.h, present.tile_ms, present.whole_ms);
+        std::printf("Presenting in a %dx%d window: one tile %.3f ms CPU, a whole frame %.3f ms\n", present.w, present.h,
+                    present.tile_ms, present.whole_ms);
     std::printf("\nTargets:\n");
     target("menu left alone, 960x720 window", a.menu.cpu_percent >= 0, a.menu.cpu_percent, "%", "at most 2 %",
            a.menu.cpu_percent <= 2.0);
-    target("menu left alone, 1920x1080 full screen", b.menu.cpu_percent >= 0, b.menu.cpu_percent, "%",
-           "at most 2 %", b.menu.cpu_percent <= 2.0);
+    target("menu left alone, 1920x1080 full screen", b.menu.cpu_percent >= 0, b.menu.cpu_percent, "%", "at most 2 %",
+           b.menu.cpu_percent <= 2.0);
     target("demonstration round, 960x720 window", a.demo.cpu_percent >= 0, a.demo.cpu_percent, "%", "at most 4 %",
            a.demo.cpu_percent <= 4.0);
     target("demonstration round, 1920x1080 full screen", b.demo.cpu_percent >= 0, b.demo.cpu_percent, "%",
            "at most 4 %", b.demo.cpu_percent <= 4.0);
     target("level 9 with the computer, full screen: frames off the tick", b9.round9.p95_off_tick_ms >= 0,
            b9.round9.p95_off_tick_ms, "ms", "95 % within 2 ms", b9.round9.p95_off_tick_ms <= 2.0);
-    target("presenting a one-tile change, 1920x1080 window (CPU)", present.ok, present.tile_ms, "ms",
-           "at most 0.2 ms", present.tile_ms <= 0.2);
+    target("presenting a one-tile change, 1920x1080 window (CPU)", present.ok, present.tile_ms, "ms", "at most 0.2 ms",
+           present.tile_ms <= 0.2);
     const double peak = std::max({a.peak_mb, b.peak_mb, a9.peak_mb, b9.peak_mb});
     target("peak RSS, software path", a.ok && b.ok, peak, "MB", "under 40 MB", peak < 40.0);
     std::printf("  peak RSS, accelerated path: %.1f MB (reported only)\n", gl.peak_mb);

@@ -85,8 +85,10 @@ bool FrameWatch::attach(const char* title, double seconds) {
     if (!d.display) return false;
     int error_base = 0;
     if (!XDamageQueryExtension(d.display, &d.event_base, &error_base)) return false;
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < until && !(d.window = d.find(title))) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until && !(d.window = d.find(title)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!d.window) return false;
     XDamageCreate(d.display, d.window, XDamageReportRawRectangles);
     XFlush(d.display);

@@ -50,8 +50,7 @@ public:
     RecordValues& shown_values() override { return shown_; }
     report::PrintSettings& print_settings() override { return settings_; }
     QString window_title() const override { return QStringLiteral("Belvane - BENCH.BVN"); }
-    QFont form_font() const override
-    {
+    QFont form_font() const override {
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(13);
         font.setBold(true);
@@ -84,8 +83,7 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-void set_up()
-{
+void set_up() {
     char pattern[] = "/tmp/bench-report-XXXXXX";
     bench = new Bench;
     bench->dir = ::mkdtemp(pattern);
@@ -101,8 +99,7 @@ void set_up()
         RecordValues v;
         blank_values(definition, v);
         v.set_field(0, "Furniture");
-        v.set_field(2, std::string(words[random() % 8]) + " " + words[random() % 8] + " " +
-                           std::to_string(r));
+        v.set_field(2, std::string(words[random() % 8]) + " " + words[random() % 8] + " " + std::to_string(r));
         v.set_field(3, "Hartwell & Sons");
         v.set_field(4, "M-" + std::to_string(random() % 9000 + 1000));
         char price[32];
@@ -115,8 +112,7 @@ void set_up()
     load_form_definition(host.services_, host.file_, host.definition_);
     build_index(host.services_, host.file_);
     report::ListRowReader reader(host);
-    for (int k = 0; k < host.file_.selected_count; ++k)
-        bench->values.push_back(reader.read(k));
+    for (int k = 0; k < host.file_.selected_count; ++k) bench->values.push_back(reader.read(k));
     bench->pdf = (bench->dir / "list.pdf").string();
     host.settings_.set_dialog_runner([](QPrinter& printer, report::PrintDialogKind, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -125,24 +121,20 @@ void set_up()
     });
 }
 
-void tear_down()
-{
+void tear_down() {
     std::filesystem::remove_all(bench->dir);
     delete bench;
 }
 
-RowGeometry screen_geometry(const QFontMetrics& metrics)
-{
-    return row_geometry(bench->host.definition_.layout.entry,
-                        report::list_fields(bench->host.definition_),
+RowGeometry screen_geometry(const QFontMetrics& metrics) {
+    return row_geometry(bench->host.definition_.layout.entry, report::list_fields(bench->host.definition_),
                         read_column_widths(resources::string_text(resources::STR_COLUMN_WIDTHS)),
                         metrics.averageCharWidth());
 }
 
 // One screenful of rows at a random place in the list, as the list view
 // draws them: each record read from the file.
-void screen_from_file(benchmark::State& state)
-{
+void screen_from_file(benchmark::State& state) {
     QImage image(700, SCREEN_ROWS * 20, QImage::Format_RGB32);
     QFont font = bench->host.form_font();
     QFontMetrics metrics(font);
@@ -155,14 +147,12 @@ void screen_from_file(benchmark::State& state)
         painter.setFont(font);
         int first = static_cast<int>(random() % (RECORDS - SCREEN_ROWS));
         for (int j = 0; j < SCREEN_ROWS; ++j)
-            report::draw_list_row(painter, measure, reader, geometry, first + j, 0,
-                                  j * metrics.height(), 0);
+            report::draw_list_row(painter, measure, reader, geometry, first + j, 0, j * metrics.height(), 0);
     }
 }
 
 // The same rows drawn from values held in memory.
-void screen_from_memory(benchmark::State& state)
-{
+void screen_from_memory(benchmark::State& state) {
     QImage image(700, SCREEN_ROWS * 20, QImage::Format_RGB32);
     QFont font = bench->host.form_font();
     QFontMetrics metrics(font);
@@ -174,22 +164,19 @@ void screen_from_memory(benchmark::State& state)
         painter.setFont(font);
         int first = static_cast<int>(random() % (RECORDS - SCREEN_ROWS));
         for (int j = 0; j < SCREEN_ROWS; ++j)
-            report::draw_texts(painter, metrics,
-                               lay_out_list_row(geometry, bench->values[static_cast<std::size_t>(first + j)],
-                                                measure, 0, 0),
-                               j * metrics.height());
+            report::draw_texts(
+                painter, metrics,
+                lay_out_list_row(geometry, bench->values[static_cast<std::size_t>(first + j)], measure, 0, 0),
+                j * metrics.height());
     }
 }
 
-void print_list_from_file(benchmark::State& state)
-{
-    for (auto _ : state)
-        report::print_list(bench->host);
+void print_list_from_file(benchmark::State& state) {
+    for (auto _ : state) report::print_list(bench->host);
 }
 
 // The same pages, headings and rows drawn straight from memory.
-void print_list_from_memory(benchmark::State& state)
-{
+void print_list_from_memory(benchmark::State& state) {
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -198,23 +185,21 @@ void print_list_from_memory(benchmark::State& state)
         QFontMetrics metrics(font, &printer);
         report::FontMeasure measure(metrics);
         RowGeometry geometry = screen_geometry(metrics);
-        ListPages pages = list_pages(printer.resolution(), printer.width(), printer.height(),
-                                     metrics.lineSpacing(), geometry.row_width, RECORDS);
+        ListPages pages = list_pages(printer.resolution(), printer.width(), printer.height(), metrics.lineSpacing(),
+                                     geometry.row_width, RECORDS);
         QPainter painter(&printer);
         painter.setFont(font);
         for (int p = 0; p < pages.page_count; ++p) {
-            if (p > 0)
-                printer.newPage();
+            if (p > 0) printer.newPage();
             painter.drawText(QPoint(0, metrics.ascent()),
                              from_windows1252(page_heading("Belvane - BENCH.BVN", p, pages.page_count)));
             for (int j = 0; j < pages.rows_per_page; ++j) {
                 int k = p * pages.rows_per_page + j;
-                if (k >= RECORDS)
-                    break;
-                report::draw_texts(painter, metrics,
-                                   lay_out_list_row(geometry, bench->values[static_cast<std::size_t>(k)],
-                                                    measure, pages.margin, 0),
-                                   list_row_top(j, pages.line_height));
+                if (k >= RECORDS) break;
+                report::draw_texts(
+                    painter, metrics,
+                    lay_out_list_row(geometry, bench->values[static_cast<std::size_t>(k)], measure, pages.margin, 0),
+                    list_row_top(j, pages.line_height));
             }
         }
     }
@@ -223,29 +208,23 @@ void print_list_from_memory(benchmark::State& state)
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
 };
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     set_up();
     benchmark::RegisterBenchmark("screen_from_file", screen_from_file);
     benchmark::RegisterBenchmark("screen_from_memory", screen_from_memory);
-    benchmark::RegisterBenchmark("print_list_from_file", print_list_from_file)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("print_list_from_memory", print_list_from_memory)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("print_list_from_file", print_list_from_file)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("print_list_from_memory", print_list_from_memory)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -253,8 +232,7 @@ int main(int argc, char** argv)
     for (const char* name : {"screen", "print_list"}) {
         auto ours = reporter.times.find(std::string(name) + "_from_file");
         auto base = reporter.times.find(std::string(name) + "_from_memory");
-        if (ours == reporter.times.end() || base == reporter.times.end())
-            continue;
+        if (ours == reporter.times.end() || base == reporter.times.end()) continue;
         std::printf("ratio %-12s %.2f (rows read from the file / from memory, target <= 2)\n", name,
                     ours->second / base->second);
     }

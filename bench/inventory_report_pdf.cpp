@@ -40,24 +40,20 @@ struct Outcome {
 };
 
 // Runs `argv` with standard output to `out`, timed from the fork to its exit.
-Outcome run(const std::vector<std::string>& argv, const std::string& out)
-{
+Outcome run(const std::vector<std::string>& argv, const std::string& out) {
     std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0)
-            ::_exit(127);
+        if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(127);
         ::execv(args[0], args.data());
         ::_exit(127);
     }
     Outcome outcome;
-    if (pid < 0)
-        return outcome;
+    if (pid < 0) return outcome;
     int status = 0;
     ::waitpid(pid, &status, 0);
     outcome.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -65,20 +61,17 @@ Outcome run(const std::vector<std::string>& argv, const std::string& out)
     return outcome;
 }
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
 
-int main()
-{
+int main() {
     const std::string tool = BELVANE_TOOL;
     char pattern[] = "/tmp/bench-report-pdf-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
+    if (!::mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
     auto at = [&](const char* name) { return (dir / name).string(); };
 
@@ -87,8 +80,7 @@ int main()
     HeapMemory memory;
     Services services{files, messages, memory};
     const std::string house = at("HOUSE.BVN");
-    if (!bench_data::write_inventory(services, house, bench_data::realistic_records()))
-        return 1;
+    if (!bench_data::write_inventory(services, house, bench_data::realistic_records())) return 1;
     // The machine's fonts are found once, as on any desktop that has run a
     // Qt program before; the timed runs then start as a user's would.
     if (!run({tool, "report", house, "--pdf", at("warm.pdf")}, at("warm.out")).ok) {
@@ -103,8 +95,7 @@ int main()
         Outcome d = run({tool, "report", house, "--pdf", at("described.pdf"), "--paper", "a4", "--descriptions"},
                         at("described.out"));
         if (!p.ok || !c.ok || !d.ok) {
-            std::printf("failed: a run did not succeed (pdf %d, csv %d, pdf with descriptions %d)\n", p.ok,
-                        c.ok, d.ok);
+            std::printf("failed: a run did not succeed (pdf %d, csv %d, pdf with descriptions %d)\n", p.ok, c.ok, d.ok);
             return 1;
         }
         pdf_ms.push_back(p.ms);
@@ -116,8 +107,7 @@ int main()
     auto line = [&](const char* what, double ms, bool goal) {
         std::printf("%-30s %8.1f ms   report --csv %8.1f ms   ratio %5.1f", what, ms, median(csv_ms),
                     ms / median(csv_ms));
-        if (goal)
-            std::printf("   goal < %.0f ms   %s", GOAL_MS, ms < GOAL_MS ? "met" : "MISSED");
+        if (goal) std::printf("   goal < %.0f ms   %s", GOAL_MS, ms < GOAL_MS ? "met" : "MISSED");
         std::printf("\n");
     };
     line("report --pdf", median(pdf_ms), true);
@@ -125,7 +115,6 @@ int main()
     line("report --pdf --descriptions", median(described_ms), false);
     std::printf("the PDF: %lld bytes\n", pdf_size);
     // BENCH_KEEP=1 keeps the files for a closer look.
-    if (!std::getenv("BENCH_KEEP"))
-        std::filesystem::remove_all(dir);
+    if (!std::getenv("BENCH_KEEP")) std::filesystem::remove_all(dir);
     return 0;
 }

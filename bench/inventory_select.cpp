@@ -50,18 +50,16 @@ struct Inventory {
 
 Inventory* inventory = nullptr;
 
-std::string pick(std::mt19937& random, const std::vector<std::string>& from) {
-    return from[random() % from.size()];
-}
+std::string pick(std::mt19937& random, const std::vector<std::string>& from) { return from[random() % from.size()]; }
 
 // Fields as a household would fill them: pick-list values, item names made of
 // a few words, prices, dates across two centuries of two-digit years.
 std::vector<std::vector<std::string>> make_records() {
-    const std::vector<std::string> categories{"Books", "China", "Clocks", "Electronics", "Furniture",
-                                              "Jewelry", "Lighting Fixtures", "Tools/Supplies"};
+    const std::vector<std::string> categories{
+        "Books", "China", "Clocks", "Electronics", "Furniture", "Jewelry", "Lighting Fixtures", "Tools/Supplies"};
     const std::vector<std::string> rooms{"Attic", "Basement", "Den", "Garage", "Kitchen", "Living Room"};
-    const std::vector<std::string> words{"Oak", "Table", "Brass", "Lamp", "Walnut", "Chair", "Silver",
-                                         "Clock", "Radio", "Desk", "Mirror", "Vase", "Rug", "Sofa"};
+    const std::vector<std::string> words{"Oak",   "Table", "Brass", "Lamp",   "Walnut", "Chair", "Silver",
+                                         "Clock", "Radio", "Desk",  "Mirror", "Vase",   "Rug",   "Sofa"};
     const std::vector<std::string> makers{"Acme", "Hollis", "Marbury", "Tessin", "Ostrand", "Vell"};
     std::mt19937 random(1995);
     std::vector<std::vector<std::string>> records;
@@ -113,8 +111,8 @@ void set_up() {
             out << f[17] << '~';
         }
     }
-    if (!load_form_definition(inv.services, inv.file, inv.definition) ||
-        !build_index(inv.services, inv.file) || inv.file.total_count != RECORDS)
+    if (!load_form_definition(inv.services, inv.file, inv.definition) || !build_index(inv.services, inv.file) ||
+        inv.file.total_count != RECORDS)
         std::abort();
     inv.as_built = inv.file.index;
 
@@ -160,20 +158,18 @@ void run_request(benchmark::State& state, const SelectionRequest& request) {
     for (auto _ : state) {
         inventory->file.index = inventory->as_built;
         inventory->file.selected_count = RECORDS;
-        benchmark::DoNotOptimize(run_selection(inventory->services, inventory->file,
-                                               inventory->definition, request, {}));
+        benchmark::DoNotOptimize(
+            run_selection(inventory->services, inventory->file, inventory->definition, request, {}));
     }
     state.counters["selected"] = inventory->file.selected_count;
 }
 
 void select_by_key(benchmark::State& state) {
-    run_request(state, {SelectionSource::whole_file, ResultMode::replace, ITEM,
-                        KeyValueTest{"lamp", false}});
+    run_request(state, {SelectionSource::whole_file, ResultMode::replace, ITEM, KeyValueTest{"lamp", false}});
 }
 
 void sqlite_select_by_key(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(run_query("SELECT rowid FROM items WHERE lower(f2) LIKE '%lamp%'"));
+    for (auto _ : state) benchmark::DoNotOptimize(run_query("SELECT rowid FROM items WHERE lower(f2) LIKE '%lamp%'"));
 }
 
 void sort_by_text(benchmark::State& state) {
@@ -181,27 +177,25 @@ void sort_by_text(benchmark::State& state) {
     for (auto _ : state) {
         inventory->file.index = inventory->as_built;
         inventory->file.selected_count = RECORDS;
-        benchmark::DoNotOptimize(sort_selection(inventory->services, inventory->file,
-                                                inventory->definition, ITEM, {}, counter, nullptr));
+        benchmark::DoNotOptimize(
+            sort_selection(inventory->services, inventory->file, inventory->definition, ITEM, {}, counter, nullptr));
     }
 }
 
 void sqlite_sort_by_text(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(run_query("SELECT rowid FROM items ORDER BY lower(f2)"));
+    for (auto _ : state) benchmark::DoNotOptimize(run_query("SELECT rowid FROM items ORDER BY lower(f2)"));
 }
 
 void select_date_range(benchmark::State& state) {
-    run_request(state, {SelectionSource::whole_file, ResultMode::replace, BOUGHT,
-                        RangeTest{"1/1/60", "12/31/79"}});
+    run_request(state, {SelectionSource::whole_file, ResultMode::replace, BOUGHT, RangeTest{"1/1/60", "12/31/79"}});
 }
 
 // The same comparison of YY/MM/DD keys, in SQL.
 void sqlite_select_date_range(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(run_query(
-            "SELECT rowid FROM items WHERE substr(f10,7,2)||substr(f10,1,2)||substr(f10,4,2)"
-            " BETWEEN '600101' AND '791231'"));
+        benchmark::DoNotOptimize(
+            run_query("SELECT rowid FROM items WHERE substr(f10,7,2)||substr(f10,1,2)||substr(f10,4,2)"
+                      " BETWEEN '600101' AND '791231'"));
 }
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
@@ -233,8 +227,7 @@ int main(int argc, char** argv) {
         const auto ours = reporter.times.find(name);
         const auto theirs = reporter.times.find(std::string("sqlite_") + name);
         if (ours == reporter.times.end() || theirs == reporter.times.end()) continue;
-        std::printf("ratio %-20s %.2f (belvane / SQLite, target <= 1)\n", name,
-                    ours->second / theirs->second);
+        std::printf("ratio %-20s %.2f (belvane / SQLite, target <= 1)\n", name, ours->second / theirs->second);
     }
     tear_down();
     benchmark::Shutdown();

@@ -114,8 +114,7 @@ void BM_count_tildes(benchmark::State& state) {
         ssize_t n;
         while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
             const char* end = buffer.data() + n;
-            for (const char* p = buffer.data(); (p = static_cast<const char*>(std::memchr(p, '~', end - p)));
-                 ++p)
+            for (const char* p = buffer.data(); (p = static_cast<const char*>(std::memchr(p, '~', end - p))); ++p)
                 ++tildes;
         }
         ::close(fd);
@@ -136,8 +135,7 @@ void BM_open_to_first_record(benchmark::State& state) {
         InventoryFile file;
         file.path = bench->data_path;
         FormDefinition definition;
-        if (!load_form_definition(bench->services, file, definition) ||
-            !build_index(bench->services, file) ||
+        if (!load_form_definition(bench->services, file, definition) || !build_index(bench->services, file) ||
             !read_record(bench->services, file, file.index[0], definition, v))
             fail("open failed");
         benchmark::DoNotOptimize(v.slot.data());
@@ -147,8 +145,7 @@ void BM_open_to_first_record(benchmark::State& state) {
 void BM_save(benchmark::State& state) {
     RecordValues none;
     for (auto _ : state) {
-        if (!save_compact(bench->services, bench->file, bench->definition, none, bench->data_path))
-            fail("save failed");
+        if (!save_compact(bench->services, bench->file, bench->definition, none, bench->data_path)) fail("save failed");
     }
 }
 
@@ -245,8 +242,7 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("count_tildes", BM_count_tildes)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("build_index", BM_build_index)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open_to_first_record", BM_open_to_first_record)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open_to_first_record", BM_open_to_first_record)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("plain_synced_copy", BM_plain_synced_copy)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save", BM_save)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("compact_sorted", BM_save_sorted)->Unit(benchmark::kMillisecond);
@@ -261,13 +257,13 @@ int main(int argc, char** argv) {
         std::printf("build_index / plain chunked tilde count: %.2fx (target: at most 1.5x)\n",
                     reporter.ms("build_index") / tildes);
         std::printf("open to first record: %.3f ms (plain chunked tilde count: %.3f ms, %.2fx)\n",
-                    reporter.ms("open_to_first_record"), tildes,
-                    reporter.ms("open_to_first_record") / tildes);
+                    reporter.ms("open_to_first_record"), tildes, reporter.ms("open_to_first_record") / tildes);
     }
     if (copy > 0)
-        std::printf("save (save_compact) / plain synced copy: %.2fx "
-                    "(target: at most 2x)\n",
-                    reporter.ms("save") / copy);
+        std::printf(
+            "save (save_compact) / plain synced copy: %.2fx "
+            "(target: at most 2x)\n",
+            reporter.ms("save") / copy);
     if (copy > 0)
         std::printf("write_compact of a reversed index / plain synced copy: %.2fx\n",
                     reporter.ms("compact_sorted") / copy);

@@ -66,8 +66,7 @@ constexpr int RUNS = 11;
 constexpr int ITEM = 2;
 constexpr qint64 QUIET_MS = 250;  // no paint for so long: the command has shown all it will
 
-double mono_ms()
-{
+double mono_ms() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec % 1000) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
@@ -78,20 +77,18 @@ double mono_ms()
 class TimedApplication final : public QApplication {
 public:
     TimedApplication(int& argc, char** argv) : QApplication(argc, argv) { clock.start(); }
-    bool notify(QObject* receiver, QEvent* event) override
-    {
+    bool notify(QObject* receiver, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (trace && receiver->isWidgetType() && type != QEvent::Paint && type != QEvent::UpdateRequest &&
             type != QEvent::Timer && type != QEvent::MouseMove)
             std::fprintf(stderr, "%9.3f ms   (event %d to %s %s)\n", mono_ms(), int(type),
                          receiver->metaObject()->className(), qPrintable(receiver->objectName()));
         const bool result = QApplication::notify(receiver, event);
-        if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Expose)
-        {
+        if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::Expose) {
             last_paint = clock.nsecsElapsed();
             if (trace)
-                std::fprintf(stderr, "%9.3f ms %d %s %s\n", mono_ms(), int(type),
-                             receiver->metaObject()->className(), qPrintable(receiver->objectName()));
+                std::fprintf(stderr, "%9.3f ms %d %s %s\n", mono_ms(), int(type), receiver->metaObject()->className(),
+                             qPrintable(receiver->objectName()));
         }
         return result;
     }
@@ -108,26 +105,22 @@ double ms(qint64 nanoseconds) { return static_cast<double>(nanoseconds) / 1e6; }
 
 // Lets events run until nothing has been painted for QUIET_MS; the time of
 // the last paint.
-qint64 settle()
-{
+qint64 settle() {
     const qint64 start = app->now();
     for (;;) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         const qint64 now = app->now();
-        if (now - std::max(app->last_paint, start) > QUIET_MS * 1000000)
-            return app->last_paint;
+        if (now - std::max(app->last_paint, start) > QUIET_MS * 1000000) return app->last_paint;
         ::usleep(1000);
     }
 }
 
-long long rchar()
-{
+long long rchar() {
     std::ifstream io("/proc/self/io");
     std::string key;
     long long value = 0;
     while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
+        if (key == "rchar:") return value;
     return -1;
 }
 
@@ -139,20 +132,15 @@ public:
 class OpenOnly final : public FileDialogs {
 public:
     std::optional<ChosenFile> open;
-    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view,
-                                                  std::string_view) override
-    {
+    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view, std::string_view) override {
         return open;
     }
-    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view,
-                                                  std::string_view) override
-    {
+    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view, std::string_view) override {
         return std::nullopt;
     }
 };
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
@@ -163,8 +151,7 @@ double median(std::vector<double> v)
 // loop would deliver the events of showing a window in another order than
 // the program meets them). A dialog that does not come within 10 s ends the
 // benchmark.
-void when_quiet(const char* class_name, std::function<void(QDialog&)> act)
-{
+void when_quiet(const char* class_name, std::function<void(QDialog&)> act) {
     auto* timer = new QTimer;
     timer->setInterval(1);
     const qint64 asked = app->now();
@@ -179,10 +166,8 @@ void when_quiet(const char* class_name, std::function<void(QDialog&)> act)
             }
             return;
         }
-        if (*up_since == 0)
-            *up_since = now;
-        if (now - std::max(app->last_paint, *up_since) <= QUIET_MS * 1000000)
-            return;
+        if (*up_since == 0) *up_since = now;
+        if (now - std::max(app->last_paint, *up_since) <= QUIET_MS * 1000000) return;
         timer->stop();
         timer->deleteLater();
         act(*dialog);
@@ -198,8 +183,7 @@ constexpr const char* SORT = "belvane::dialogs::SortDialog";
 // The list's pages written from rows held in memory: the same printer,
 // font, headings, titles and rows as Print List, with no file in between.
 void print_from_memory(QPrinter& printer, const FormDefinition& definition, const QString& title,
-                       const std::vector<std::vector<std::string>>& rows)
-{
+                       const std::vector<std::vector<std::string>>& rows) {
     ColumnWidths widths = read_column_widths(resources::string_text(resources::STR_COLUMN_WIDTHS));
     QFont font = report::printer_font(definition.font, printer.resolution());
     QFontMetrics metrics(font, &printer);
@@ -207,8 +191,8 @@ void print_from_memory(QPrinter& printer, const FormDefinition& definition, cons
     std::vector<ListField> fields = report::list_fields(definition);
     RowGeometry geometry = row_geometry(definition.layout.entry, fields, widths, metrics.averageCharWidth());
     const int count = static_cast<int>(rows.size());
-    ListPages pages = list_pages(printer.resolution(), printer.width(), printer.height(),
-                                 metrics.lineSpacing(), geometry.row_width, count);
+    ListPages pages = list_pages(printer.resolution(), printer.width(), printer.height(), metrics.lineSpacing(),
+                                 geometry.row_width, count);
     const QByteArray utf8 = title.toUtf8();
     std::string name = document_name(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                      LIST_DOCUMENT_NAME_MAX);
@@ -219,17 +203,14 @@ void print_from_memory(QPrinter& printer, const FormDefinition& definition, cons
     auto first_titles = lay_out_titles(geometry, fields, measure, m, TitleLine::First);
     auto rest_titles = lay_out_titles(geometry, fields, measure, m, TitleLine::Rest);
     for (int p = 0; p < pages.page_count; ++p) {
-        if (p > 0)
-            printer.newPage();
+        if (p > 0) printer.newPage();
         QString heading = from_program_text(page_heading(name, p, pages.page_count));
-        painter.drawText(QPoint((printer.width() - metrics.horizontalAdvance(heading)) / 2, metrics.ascent()),
-                         heading);
+        painter.drawText(QPoint((printer.width() - metrics.horizontalAdvance(heading)) / 2, metrics.ascent()), heading);
         report::draw_texts(painter, metrics, first_titles, list_title_top(TitleLine::First, h));
         report::draw_texts(painter, metrics, rest_titles, list_title_top(TitleLine::Rest, h));
         for (int j = 0; j < pages.rows_per_page; ++j) {
             int k = p * pages.rows_per_page + j;
-            if (k >= count)
-                break;
+            if (k >= count) break;
             report::draw_texts(painter, metrics,
                                lay_out_list_row(geometry, rows[static_cast<std::size_t>(k)], measure, m, 0),
                                list_row_top(j, h));
@@ -237,18 +218,14 @@ void print_from_memory(QPrinter& printer, const FormDefinition& definition, cons
     }
 }
 
-void line(const char* what, double ours, const char* peer_name, double peer, const std::string& goal,
-          bool met)
-{
-    std::printf("%-26s %8.1f ms   %-24s %8.1f ms   ratio %5.2f   goal %-22s %s\n", what, ours, peer_name,
-                peer, ours / peer, goal.c_str(), met ? "met" : "MISSED");
+void line(const char* what, double ours, const char* peer_name, double peer, const std::string& goal, bool met) {
+    std::printf("%-26s %8.1f ms   %-24s %8.1f ms   ratio %5.2f   goal %-22s %s\n", what, ours, peer_name, peer,
+                ours / peer, goal.c_str(), met ? "met" : "MISSED");
 }
 
-int run_in_window(int argc, char** argv)
-{
+int run_in_window(int argc, char** argv) {
     char pattern[] = "/tmp/bench-window-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return 1;
+    if (!::mkdtemp(pattern)) return 1;
     const std::filesystem::path dir = pattern;
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         std::filesystem::create_directory(dir / "runtime");
@@ -266,8 +243,7 @@ int run_in_window(int argc, char** argv)
     HeapMemory memory;
     Services services{files, messages, memory};
     const std::string house = (dir / "HOUSE.BVN").string();
-    if (!bench_data::write_inventory(services, house, bench_data::realistic_records()))
-        return 1;
+    if (!bench_data::write_inventory(services, house, bench_data::realistic_records())) return 1;
     const auto file_size = static_cast<long long>(std::filesystem::file_size(house));
 
     OpenOnly dialogs;
@@ -303,14 +279,12 @@ int run_in_window(int argc, char** argv)
         window.form()->set_focused_field(window.form()->focus_box(ITEM));
         settle();
     };
-    std::printf("%d records, %lld bytes (%.0f bytes a record), %s, medians of %d runs\n",
-                bench_data::REALISTIC_RECORDS, file_size,
-                static_cast<double>(file_size) / bench_data::REALISTIC_RECORDS,
-                qgetenv("DISPLAY").isEmpty() ? "no display" : ("display " + qgetenv("DISPLAY")).constData(),
-                RUNS);
+    std::printf("%d records, %lld bytes (%.0f bytes a record), %s, medians of %d runs\n", bench_data::REALISTIC_RECORDS,
+                file_size, static_cast<double>(file_size) / bench_data::REALISTIC_RECORDS,
+                qgetenv("DISPLAY").isEmpty() ? "no display" : ("display " + qgetenv("DISPLAY")).constData(), RUNS);
 
-    std::vector<double> select_ms, select_core_ms, sort_ms, sort_core_ms, view_ms, view_core_ms, view_read,
-        print_ms, print_memory_ms;
+    std::vector<double> select_ms, select_core_ms, sort_ms, sort_core_ms, view_ms, view_core_ms, view_read, print_ms,
+        print_memory_ms;
     int selected = 0;
     const SelectionRequest lamp{SelectionSource::current_selection, ResultMode::replace, ITEM,
                                 KeyValueTest{"lamp", false}};
@@ -319,11 +293,9 @@ int run_in_window(int argc, char** argv)
     qint64 start = 0;
     auto list_command = [&](int command, std::function<void(QDialog&)> in_list_view) {
         when_quiet(LIST_LAYOUT, [&, in_list_view](QDialog& layout) {
-            if (in_list_view)
-                when_quiet(LIST_VIEW, in_list_view);
+            if (in_list_view) when_quiet(LIST_VIEW, in_list_view);
             start = app->now();
-            if (app->trace)
-                std::fprintf(stderr, "%9.3f ms list layout OK\n", mono_ms());
+            if (app->trace) std::fprintf(stderr, "%9.3f ms list layout OK\n", mono_ms());
             layout.accept();
         });
         window.run_command(command);
@@ -338,11 +310,9 @@ int run_in_window(int argc, char** argv)
         RecordPass pass(services, session.file);
         RecordValues values;
         for (int k = 0; k < session.file.selected_count; ++k) {
-            if (!pass.read(session.file.index[k], session.definition, values))
-                return 1;
+            if (!pass.read(session.file.index[k], session.definition, values)) return 1;
             std::vector<std::string> row;
-            for (int i = 0; i < session.definition.field_count; ++i)
-                row.emplace_back(values.field(i));
+            for (int i = 0; i < session.definition.field_count; ++i) row.emplace_back(values.field(i));
             rows.push_back(std::move(row));
         }
     }
@@ -366,8 +336,7 @@ int run_in_window(int argc, char** argv)
             run_selection(services, copy, session.definition, lamp, {});
             select_core_ms.push_back(ms(app->now() - core));
             if (copy.selected_count != selected) {
-                std::printf("failed: the window selected %d records, the core %d\n", selected,
-                            copy.selected_count);
+                std::printf("failed: the window selected %d records, the core %d\n", selected, copy.selected_count);
                 return 1;
             }
         }
@@ -414,8 +383,7 @@ int run_in_window(int argc, char** argv)
             view_core_ms.push_back(ms(app->now() - core));
         }
 
-        if (std::getenv("BENCH_NO_PRINT"))
-            continue;
+        if (std::getenv("BENCH_NO_PRINT")) continue;
         // Print List to a PDF file: OK in the list layout to the last
         // paint or the file written, whichever is later; and the same PDF
         // from rows in memory.
@@ -442,26 +410,23 @@ int run_in_window(int argc, char** argv)
     const double view = median(view_ms);
     line("List view, open to paint", view, "one pass over its rows", median(view_core_ms), "< 30 ms", view < 30);
     const double read = median(view_read);
-    std::printf("%-26s %8.0f bytes  data file %8lld bytes      ratio %5.2f   goal %-22s %s\n",
-                "List view data read", read, file_size, read / static_cast<double>(file_size), "<= 1.1",
+    std::printf("%-26s %8.0f bytes  data file %8lld bytes      ratio %5.2f   goal %-22s %s\n", "List view data read",
+                read, file_size, read / static_cast<double>(file_size), "<= 1.1",
                 read <= 1.1 * static_cast<double>(file_size) ? "met" : "MISSED");
     if (print_ms.empty()) {
         std::printf("Print List to PDF          left out (BENCH_NO_PRINT)\n");
     } else {
         const double print = median(print_ms), print_memory = median(print_memory_ms);
-        line("Print List to PDF", print, "same PDF from memory", print_memory, "<= 1.5x",
-             print <= 1.5 * print_memory);
+        line("Print List to PDF", print, "same PDF from memory", print_memory, "<= 1.5x", print <= 1.5 * print_memory);
     }
     std::fflush(stdout);
-    if (!std::getenv("BENCH_KEEP"))
-        std::filesystem::remove_all(dir);
+    if (!std::getenv("BENCH_KEEP")) std::filesystem::remove_all(dir);
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // A real X server of its own, so that the paints are those of a real window.
     if (!std::getenv("BELVANE_BENCH_XVFB")) {
         const char* xvfb_run = "/usr/bin/xvfb-run";

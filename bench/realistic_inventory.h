@@ -19,22 +19,22 @@ namespace bench_data {
 inline constexpr int REALISTIC_RECORDS = 4999;
 
 // The records: 17 field values, then the description.
-inline std::vector<std::vector<std::string>> realistic_records(int count = REALISTIC_RECORDS)
-{
-    const std::vector<std::string> categories{"Books", "China", "Clocks", "Electronics", "Furniture",
-                                              "Jewelry", "Lighting Fixtures", "Tools/Supplies", "Rugs"};
-    const std::vector<std::string> rooms{"Attic", "Basement", "Den", "Garage", "Kitchen", "Living Room",
-                                         "Master Bedroom", "Dining Room"};
-    const std::vector<std::string> words{"Oak", "Table", "Brass", "Lamp", "Walnut", "Chair", "Silver",
-                                         "Clock", "Radio", "Desk", "Mirror", "Vase", "Rug", "Sofa",
-                                         "Cabinet", "Floor", "Reading", "Antique", "Pine", "Set"};
-    const std::vector<std::string> makers{"Acme", "Hollis & Grant", "Marbury", "Tessin", "Ostrand",
-                                          "Vell Brothers", "Calder Works"};
+inline std::vector<std::vector<std::string>> realistic_records(int count = REALISTIC_RECORDS) {
+    const std::vector<std::string> categories{
+        "Books",          "China", "Clocks", "Electronics", "Furniture", "Jewelry", "Lighting Fixtures",
+        "Tools/Supplies", "Rugs"};
+    const std::vector<std::string> rooms{"Attic",       "Basement",       "Den",        "Garage", "Kitchen",
+                                         "Living Room", "Master Bedroom", "Dining Room"};
+    const std::vector<std::string> words{"Oak",     "Table", "Brass",   "Lamp",    "Walnut", "Chair", "Silver",
+                                         "Clock",   "Radio", "Desk",    "Mirror",  "Vase",   "Rug",   "Sofa",
+                                         "Cabinet", "Floor", "Reading", "Antique", "Pine",   "Set"};
+    const std::vector<std::string> makers{"Acme",    "Hollis & Grant", "Marbury",     "Tessin",
+                                          "Ostrand", "Vell Brothers",  "Calder Works"};
     const std::vector<std::string> colours{"Brown", "Black", "White", "Walnut", "Blue", "Green", "Brass"};
     const std::vector<std::string> proofs{"Receipt", "Photograph", "Credit Card Statement", "Appraisal"};
-    const std::vector<std::string> text{"bought", "at", "the", "estate", "sale", "with", "its", "original",
-                                        "box", "and", "papers;", "small", "scratch", "on", "left", "side,",
-                                        "repaired", "in", "spring.", "Matches", "the", "set", "in", "hall."};
+    const std::vector<std::string> text{"bought",   "at",  "the",     "estate",  "sale",    "with", "its",  "original",
+                                        "box",      "and", "papers;", "small",   "scratch", "on",   "left", "side,",
+                                        "repaired", "in",  "spring.", "Matches", "the",     "set",  "in",   "hall."};
     std::mt19937 random(1995);
     auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
     auto date = [&] {
@@ -86,14 +86,11 @@ inline std::vector<std::vector<std::string>> realistic_records(int count = REALI
 
 // Writes a new data file at `path` holding `records`; false when it cannot.
 inline bool write_inventory(belvane::Services& services, const std::string& path,
-                            const std::vector<std::vector<std::string>>& records)
-{
-    if (!belvane::create_file_at(services, path))
-        return false;
+                            const std::vector<std::vector<std::string>>& records) {
+    if (!belvane::create_file_at(services, path)) return false;
     std::ofstream out(path, std::ios::binary | std::ios::app);
     for (const auto& f : records) {
-        for (int i = 0; i < 17; ++i)
-            out << f[static_cast<std::size_t>(i)] << '\n';
+        for (int i = 0; i < 17; ++i) out << f[static_cast<std::size_t>(i)] << '\n';
         out << f[17] << '~';
     }
     return static_cast<bool>(out.flush());

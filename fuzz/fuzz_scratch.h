@@ -17,9 +17,9 @@ inline const std::string& fuzz_scratch_directory(const char* prefix) {
         return new std::string(pattern);
     }();
     static const bool cleaned_at_exit = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(*dir, ignored);
-    }) == 0;
+                                            std::error_code ignored;
+                                            std::filesystem::remove_all(*dir, ignored);
+                                        }) == 0;
     (void)cleaned_at_exit;
     return *dir;
 }

@@ -12,7 +12,7 @@
 #include "fuzz_scratch.h"
 
 inline const std::string& fuzz_settings_directory() {
-    static const std::string& dir = [] () -> const std::string& {
+    static const std::string& dir = []() -> const std::string& {
         const std::string& made = fuzz_scratch_directory("tarvik-fuzz-files");
         ::setenv("VORN", made.c_str(), 1);
         return made;

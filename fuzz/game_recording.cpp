@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again;
     char line[64];
     const DateTime& d = script.start;
-    std::snprintf(line, sizeof line, "date %04d-%02d-%02d %02d:%02d:%02d\n", d.year, d.month, d.day, d.hour,
-                  d.minute, d.second);
+    std::snprintf(line, sizeof line, "date %04d-%02d-%02d %02d:%02d:%02d\n", d.year, d.month, d.day, d.hour, d.minute,
+                  d.second);
     again += line;
     for (std::size_t i = 0; i < script.keys.size(); ++i) {
         const auto& [tick, code] = script.keys[i];

@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!open_inventory(services, file, definition)) return 0;
 
     RecordValues values;
-    for (int k = 0; k < file.total_count; ++k)
-        read_record(services, file, file.index[k], definition, values);
+    for (int k = 0; k < file.total_count; ++k) read_record(services, file, file.index[k], definition, values);
     file.current = 0;
     file.record_changed = true;
     if (file.total_count == 0) file.index[0] = NEW_RECORD;

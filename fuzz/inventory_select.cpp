@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Input in = split(data, size);
     const std::string path = scratch() + "/S.BVN";
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ::write(fd, in.bytes.data(), in.bytes.size()) != static_cast<ssize_t>(in.bytes.size()))
-        std::abort();
+    if (fd < 0 || ::write(fd, in.bytes.data(), in.bytes.size()) != static_cast<ssize_t>(in.bytes.size())) std::abort();
     ::close(fd);
 
     PosixFileSystem files;
@@ -90,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const RecordTest& test : tests) {
             file.selected_count = file.total_count;
             const RecordIndex before = file.index;
-            run_selection(services, file, definition,
-                          {SelectionSource::whole_file, ResultMode::replace, field, test}, {});
+            run_selection(services, file, definition, {SelectionSource::whole_file, ResultMode::replace, field, test},
+                          {});
             check_permutation(file, before);
         }
         if (field == DESCRIPTION_FIELD) continue;

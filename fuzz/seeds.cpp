@@ -87,8 +87,7 @@ void inventory_seeds(const fs::path& work) {
           "a new data file");
 
     csv::Row heading;
-    for (int i = 0; i < d.field_count; ++i)
-        heading.emplace_back(resources::FIELDS[static_cast<std::size_t>(i)].label);
+    for (int i = 0; i < d.field_count; ++i) heading.emplace_back(resources::FIELDS[static_cast<std::size_t>(i)].label);
     heading.emplace_back("Description");
     std::string table = csv::format_row(heading);
     for (int k = 0; k < 3; ++k) {
@@ -178,8 +177,7 @@ void game_art_seeds(const fs::path& library, const fs::path& sheet) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) image.at(x, y) = static_cast<std::uint8_t>((x / 5 + y / 3) % 16);
     const ByteVector pcx = encode_pcx(image);
-    seed("fuzz_game_pictures", "stripes.pcx",
-         std::string("\x00\x10\x20", 3) + std::string(pcx.begin(), pcx.end()));
+    seed("fuzz_game_pictures", "stripes.pcx", std::string("\x00\x10\x20", 3) + std::string(pcx.begin(), pcx.end()));
     seed("fuzz_game_sprites", "particle.bin", read_file(sheet));
 }
 

@@ -112,14 +112,13 @@ const Glyph& glyph_of(char c) {
     return table.front();
 }
 
-int glyph_width(const Glyph& g) {
-    return static_cast<int>(g.rows.front().size());
-}
+int glyph_width(const Glyph& g) { return static_cast<int>(g.rows.front().size()); }
 
 // The text at scale 1 as a mask FULL_HEIGHT rows tall.
 Mask text_mask(std::string_view text, int spacing) {
     int w = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) w += glyph_width(glyph_of(text[i])) + (i + 1 < text.size() ? spacing : 0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        w += glyph_width(glyph_of(text[i])) + (i + 1 < text.size() ? spacing : 0);
     Mask m(std::max(1, w), FULL_HEIGHT);
     int x = 0;
     for (char c : text) {
@@ -167,9 +166,7 @@ int text_width(std::string_view text, const TextStyle& style) {
     return w + (style.bold ? style.scale_x : 0);
 }
 
-int text_height(const TextStyle& style) {
-    return CAP_HEIGHT * style.scale_y;
-}
+int text_height(const TextStyle& style) { return CAP_HEIGHT * style.scale_y; }
 
 int draw_string(IndexedImage& img, int x, int y, std::string_view text, const TextStyle& style) {
     Mask m = text_mask(text, style.spacing + (style.bold ? 1 : 0));

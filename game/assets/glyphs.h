@@ -15,8 +15,8 @@ struct TextStyle {
     std::uint8_t colour = 15;
     int scale_x = 1;  // 2 makes the letters look square on the tall EGA pixels
     int scale_y = 1;
-    int shadow = -1;  // colour of a drop shadow one pixel down and right, or -1
-    int spacing = 1;  // empty columns between letters, before scaling
+    int shadow = -1;    // colour of a drop shadow one pixel down and right, or -1
+    int spacing = 1;    // empty columns between letters, before scaling
     bool bold = false;  // every stroke one column wider
 };
 

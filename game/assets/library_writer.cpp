@@ -18,8 +18,7 @@ void put16(ByteVector& out, std::size_t at, unsigned value) {
 }
 
 // One plane slice of a row: bit 7 of the first byte is the leftmost pixel.
-void pack_plane_row(const IndexedImage& image, int y, int plane, std::size_t slice_bytes,
-                    std::uint8_t* out) {
+void pack_plane_row(const IndexedImage& image, int y, int plane, std::size_t slice_bytes, std::uint8_t* out) {
     for (std::size_t k = 0; k < slice_bytes; ++k) out[k] = 0;
     for (int x = 0; x < image.width; ++x) {
         if ((image.at(x, y) >> plane) & 1) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
@@ -96,8 +95,7 @@ void append_library_entry(ByteVector& library, std::string_view key, const ByteV
     const std::size_t at = library.size();
     library.resize(at + ENTRY_RECORD_SIZE, 0);
     library[at] = 0x01;
-    for (std::size_t i = 0; i < 12; ++i)
-        library[at + 1 + i] = i < key.size() ? static_cast<std::uint8_t>(key[i]) : ' ';
+    for (std::size_t i = 0; i < 12; ++i) library[at + 1 + i] = i < key.size() ? static_cast<std::uint8_t>(key[i]) : ' ';
     const auto length = static_cast<std::uint32_t>(data.size());
     put16(library, at + 14, length & 0xFFFF);
     put16(library, at + 16, length >> 16);

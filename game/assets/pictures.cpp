@@ -25,9 +25,7 @@ constexpr CellBox cells(int c0, int r0, int c1, int r1) {
 }
 
 // Kind code of an object, as the game numbers them.
-constexpr int kind(int row, int column) {
-    return 9 + 8 * row + column;
-}
+constexpr int kind(int row, int column) { return 9 + 8 * row + column; }
 
 TextStyle caption_style() {
     TextStyle s;
@@ -72,9 +70,12 @@ void panel(Image& img, const std::vector<CellBox>& parts) {
         for (int x = 0; x < SCREEN_W; ++x) {
             if (!m.at(x, y)) continue;
             std::uint8_t c = NAVY;
-            if (!m.at(x, y + 1) || !m.at(x + 1, y) || !m.at(x + 1, y + 1)) c = BLACK;
-            else if (!m.at(x, y - 1) || !m.at(x - 1, y) || !m.at(x - 1, y - 1)) c = SKY;
-            else if (!m.at(x, y - 2) || !m.at(x - 2, y)) c = STEEL;
+            if (!m.at(x, y + 1) || !m.at(x + 1, y) || !m.at(x + 1, y + 1))
+                c = BLACK;
+            else if (!m.at(x, y - 1) || !m.at(x - 1, y) || !m.at(x - 1, y - 1))
+                c = SKY;
+            else if (!m.at(x, y - 2) || !m.at(x - 2, y))
+                c = STEEL;
             put(img, x, y, c);
         }
 }
@@ -132,9 +133,7 @@ void big_title(Image& img, const char* text, int x, int y, int w, int h, const s
 }
 
 // A sprite put into a picture.
-void stamp(Image& img, const std::vector<Image>& sprites, int tile, int x, int y) {
-    blit(img, sprites[tile], x, y);
-}
+void stamp(Image& img, const std::vector<Image>& sprites, int tile, int x, int y) { blit(img, sprites[tile], x, y); }
 
 // A soft glow along the bottom of a screen: black into navy into steel.
 void horizon(Image& img, int y0, int y1) {
@@ -159,8 +158,8 @@ Image label_picture() {
     fill_polygon(img, {{cx, cy - 36}, {cx, cy - 8}, {cx - 40, cy - 8}}, WHITE);
     fill_polygon(img, {{cx - 40, cy - 8}, {cx, cy - 8}, {cx, cy + 34}}, LAVENDER);
     fill_polygon(img, {{cx, cy - 8}, {cx + 40, cy - 8}, {cx, cy + 34}}, BLUE);
-    line(img, static_cast<int>(cx - 40), static_cast<int>(cy - 8), static_cast<int>(cx + 40),
-         static_cast<int>(cy - 8), NAVY);
+    line(img, static_cast<int>(cx - 40), static_cast<int>(cy - 8), static_cast<int>(cx + 40), static_cast<int>(cy - 8),
+         NAVY);
     line(img, static_cast<int>(cx), static_cast<int>(cy - 36), static_cast<int>(cx), static_cast<int>(cy + 34), NAVY);
 
     TextStyle name = heading_style(WHITE, STEEL, 3, 2);
@@ -185,20 +184,19 @@ bool title_letter(char c, double x, double y) {
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
     };
     switch (c) {
-        case 'T': return rect(0, 0, 8, 2.4) || rect(2.8, 0, 5.2, 10);
-        case 'A':
-            return poly({{2.5, 0}, {5.5, 0}, {8, 10}, {5.5, 10}, {5.0, 7.8}, {3.0, 7.8}, {2.5, 10}, {0, 10}}) &&
-                   !poly({{3.7, 2.8}, {4.3, 2.8}, {4.9, 5.6}, {3.1, 5.6}});
-        case 'R':
-            return rect(0, 0, 2.4, 10) ||
-                   (round_right(0, 0, 8, 6.4, 3.0) && !round_right(2.4, 2.2, 5.6, 4.2, 1.0)) ||
-                   poly({{3.4, 6.0}, {6.0, 6.0}, {8, 10}, {5.4, 10}});
-        case 'V': return poly({{0, 0}, {2.5, 0}, {4, 6.2}, {5.5, 0}, {8, 0}, {5.3, 10}, {2.7, 10}});
-        case 'I': return rect(2.8, 0, 5.2, 10) || rect(1.0, 0, 7.0, 2.0) || rect(1.0, 8.0, 7.0, 10);
-        case 'K':
-            return rect(0, 0, 2.4, 10) || poly({{2.0, 4.4}, {5.4, 0}, {8.2, 0}, {3.6, 6.2}, {2.0, 6.2}}) ||
-                   poly({{3.0, 4.6}, {8.2, 10}, {5.4, 10}, {2.4, 6.9}});
-        default: return false;
+    case 'T': return rect(0, 0, 8, 2.4) || rect(2.8, 0, 5.2, 10);
+    case 'A':
+        return poly({{2.5, 0}, {5.5, 0}, {8, 10}, {5.5, 10}, {5.0, 7.8}, {3.0, 7.8}, {2.5, 10}, {0, 10}}) &&
+               !poly({{3.7, 2.8}, {4.3, 2.8}, {4.9, 5.6}, {3.1, 5.6}});
+    case 'R':
+        return rect(0, 0, 2.4, 10) || (round_right(0, 0, 8, 6.4, 3.0) && !round_right(2.4, 2.2, 5.6, 4.2, 1.0)) ||
+               poly({{3.4, 6.0}, {6.0, 6.0}, {8, 10}, {5.4, 10}});
+    case 'V': return poly({{0, 0}, {2.5, 0}, {4, 6.2}, {5.5, 0}, {8, 0}, {5.3, 10}, {2.7, 10}});
+    case 'I': return rect(2.8, 0, 5.2, 10) || rect(1.0, 0, 7.0, 2.0) || rect(1.0, 8.0, 7.0, 10);
+    case 'K':
+        return rect(0, 0, 2.4, 10) || poly({{2.0, 4.4}, {5.4, 0}, {8.2, 0}, {3.6, 6.2}, {2.0, 6.2}}) ||
+               poly({{3.0, 4.6}, {8.2, 10}, {5.4, 10}, {2.4, 6.9}});
+    default: return false;
     }
 }
 
@@ -221,8 +219,10 @@ void title_lettering(Image& img, const char* text, int x, int y, int letter_w, i
         for (int i = 0; i < w; ++i)
             if (m.at(i, j)) {
                 std::uint8_t c = fill.at(i, j);
-                if (!m.at(i, j - 1) || !m.at(i, j - 2)) c = WHITE;     // lit top edges
-                else if (!m.at(i + 1, j) || !m.at(i + 2, j)) c = BROWN;  // shaded right edges
+                if (!m.at(i, j - 1) || !m.at(i, j - 2))
+                    c = WHITE;  // lit top edges
+                else if (!m.at(i + 1, j) || !m.at(i + 2, j))
+                    c = BROWN;  // shaded right edges
                 put(img, x + i, y + j, c);
             }
 }
@@ -297,7 +297,8 @@ Image menu_picture() {
     caption_over(img, bonus.x0, bonus.x1, "STACK BONUS");
     counter_recess(img, 11, 15, 2);
     counter_recess(img, 17, 19, 2);
-    draw_centred(img, (cells(3, 0, 9, 0).x0 + cells(3, 0, 9, 0).x1) / 2, 28, "TARVIK", heading_style(AMBER, BROWN, 2, 2));
+    draw_centred(img, (cells(3, 0, 9, 0).x0 + cells(3, 0, 9, 0).x1) / 2, 28, "TARVIK",
+                 heading_style(AMBER, BROWN, 2, 2));
 
     // The options' panel: Play, Scores, Level, Sound on the left, Objects,
     // Stacks, Save on the right, two rows apart.
@@ -356,11 +357,8 @@ Image scores_picture(const std::vector<Image>& sprites) {
 
 std::vector<Picture> draw_pictures(const std::vector<IndexedImage>& sprites) {
     return {
-        {"label.pcx", label_picture()},
-        {"tarvik.pcx", title_picture(sprites)},
-        {"menu.pcx", menu_picture()},
-        {"sort.pcx", board_picture()},
-        {"hs.pcx", scores_picture(sprites)},
+        {"label.pcx", label_picture()}, {"tarvik.pcx", title_picture(sprites)}, {"menu.pcx", menu_picture()},
+        {"sort.pcx", board_picture()},  {"hs.pcx", scores_picture(sprites)},
     };
 }
 

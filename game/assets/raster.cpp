@@ -13,9 +13,7 @@ constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 
 
 }  // namespace
 
-bool dither_on(int x, int y, int level) {
-    return BAYER[y & 3][x & 3] < level;
-}
+bool dither_on(int x, int y, int level) { return BAYER[y & 3][x & 3] < level; }
 
 void put(IndexedImage& img, int x, int y, std::uint8_t c) {
     if (x >= 0 && y >= 0 && x < img.width && y < img.height) img.at(x, y) = c & 15;
@@ -65,15 +63,13 @@ void line(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t c) {
     }
 }
 
-void dither_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t a, std::uint8_t b,
-                 int level) {
+void dither_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t a, std::uint8_t b, int level) {
     for (int y = std::max(0, y0); y <= std::min(img.height - 1, y1); ++y)
         for (int x = std::max(0, x0); x <= std::min(img.width - 1, x1); ++x)
             img.at(x, y) = dither_on(x, y, level) ? b : a;
 }
 
-void gradient_rect(IndexedImage& img, int x0, int y0, int x1, int y1,
-                   const std::vector<std::uint8_t>& ramp) {
+void gradient_rect(IndexedImage& img, int x0, int y0, int x1, int y1, const std::vector<std::uint8_t>& ramp) {
     if (ramp.empty()) return;
     if (ramp.size() == 1 || y1 <= y0) {
         fill_rect(img, x0, y0, x1, y1, ramp[0]);
@@ -88,8 +84,8 @@ void gradient_rect(IndexedImage& img, int x0, int y0, int x1, int y1,
     }
 }
 
-void bevel_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t light,
-                std::uint8_t face, std::uint8_t dark, bool sunk) {
+void bevel_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t light, std::uint8_t face,
+                std::uint8_t dark, bool sunk) {
     if (sunk) std::swap(light, dark);
     fill_rect(img, x0, y0, x1, y1, face);
     hline(img, x0, x1, y0, light);
@@ -126,7 +122,8 @@ bool in_polygon(const std::vector<Point>& poly, double x, double y) {
 
 void fill_polygon(IndexedImage& img, const std::vector<Point>& poly, std::uint8_t c) {
     if (poly.size() < 3) return;
-    fill_shape(img, [&](double x, double y) { return in_polygon(poly, x, y); }, c);
+    fill_shape(
+        img, [&](double x, double y) { return in_polygon(poly, x, y); }, c);
 }
 
 Mask sample_mask(int w, int h, const Inside& inside) {

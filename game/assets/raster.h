@@ -41,17 +41,15 @@ void vline(IndexedImage& img, int x, int y0, int y1, std::uint8_t c);
 void line(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t c);
 
 // A mix of two colours over a rectangle: `level` sixteenths of `b`.
-void dither_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t a, std::uint8_t b,
-                 int level);
+void dither_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t a, std::uint8_t b, int level);
 
 // A vertical blend through the colours of `ramp`, top to bottom, dithered.
-void gradient_rect(IndexedImage& img, int x0, int y0, int x1, int y1,
-                   const std::vector<std::uint8_t>& ramp);
+void gradient_rect(IndexedImage& img, int x0, int y0, int x1, int y1, const std::vector<std::uint8_t>& ramp);
 
 // A raised (or, with `sunk`, recessed) panel: light edges up and left, dark
 // edges down and right, `face` inside.
-void bevel_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t light,
-                std::uint8_t face, std::uint8_t dark, bool sunk = false);
+void bevel_rect(IndexedImage& img, int x0, int y0, int x1, int y1, std::uint8_t light, std::uint8_t face,
+                std::uint8_t dark, bool sunk = false);
 
 void fill_shape(IndexedImage& img, const Inside& inside, std::uint8_t c);
 void fill_ellipse(IndexedImage& img, double cx, double cy, double rx, double ry, std::uint8_t c);

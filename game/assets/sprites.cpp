@@ -15,9 +15,7 @@ namespace {
 
 using Tile = IndexedImage;
 
-Tile blank_tile() {
-    return Tile(TILE_W, TILE_H, BLACK);
-}
+Tile blank_tile() { return Tile(TILE_W, TILE_H, BLACK); }
 
 // ---------------------------------------------------------------------------
 // Sockets: every free cell of the line, the buffer, the stacks and the exit
@@ -44,12 +42,11 @@ constexpr double OBJ_R = 10.4;  // horizontal radius in pixels
 bool shape_ball(double x, double y) { return x * x + y * y <= 0.90; }
 bool shape_box(double x, double y) {
     double ax = std::fabs(x), ay = std::fabs(y);
-    return ax <= 0.80 && ay <= 0.80 && (ax - 0.55) * (ax - 0.55) * (ax > 0.55) + (ay - 0.55) * (ay - 0.55) * (ay > 0.55) <= 0.0625;
+    return ax <= 0.80 && ay <= 0.80 &&
+           (ax - 0.55) * (ax - 0.55) * (ax > 0.55) + (ay - 0.55) * (ay - 0.55) * (ay > 0.55) <= 0.0625;
 }
 bool shape_diamond(double x, double y) { return std::fabs(x) * 0.95 + std::fabs(y) * 0.92 <= 0.95; }
-bool shape_triangle(double x, double y) {
-    return y <= 0.78 && y >= -0.98 && std::fabs(x) <= (y + 0.98) * 0.58;
-}
+bool shape_triangle(double x, double y) { return y <= 0.78 && y >= -0.98 && std::fabs(x) <= (y + 0.98) * 0.58; }
 bool shape_star(double x, double y) {
     static const std::vector<Point> star = [] {
         std::vector<Point> p;
@@ -92,8 +89,8 @@ bool shape_hourglass(double x, double y) {
     return ax <= 0.14 + 0.78 * ay;
 }
 bool shape_bolt(double x, double y) {
-    static const std::vector<Point> bolt = {{-0.08, -1.0}, {0.80, -1.0}, {0.36, -0.22}, {0.86, -0.22},
-                                            {-0.48, 1.0}, {-0.06, 0.10}, {-0.64, 0.10}};
+    static const std::vector<Point> bolt = {{-0.08, -1.0}, {0.80, -1.0},  {0.36, -0.22}, {0.86, -0.22},
+                                            {-0.48, 1.0},  {-0.06, 0.10}, {-0.64, 0.10}};
     return in_polygon(bolt, x, y);
 }
 
@@ -106,21 +103,21 @@ struct ShapeDef {
 
 // Rows 11 and 10 are in every round, so they are the plainest shapes.
 constexpr ShapeDef SHAPES[12] = {
-    {shape_diamond, 3.0}, {shape_triangle, 2.5}, {shape_star, 2.2},  {shape_heart, 5.0},
-    {shape_cross, 2.0},   {shape_ring, 2.2},     {shape_moon, 3.0},  {shape_drop, 5.0},
-    {shape_hourglass, 2.0}, {shape_bolt, 2.0}, {shape_box, 2.6},   {shape_ball, 9.0},
+    {shape_diamond, 3.0},   {shape_triangle, 2.5}, {shape_star, 2.2}, {shape_heart, 5.0},
+    {shape_cross, 2.0},     {shape_ring, 2.2},     {shape_moon, 3.0}, {shape_drop, 5.0},
+    {shape_hourglass, 2.0}, {shape_bolt, 2.0},     {shape_box, 2.6},  {shape_ball, 9.0},
 };
 
 Shading shading_of(Colour c, double depth) {
     switch (c) {
-        case RED: return {BLACK, BROWN, RED, AMBER, WHITE, depth};
-        case AMBER: return {BLACK, BROWN, AMBER, YELLOW, WHITE, depth};
-        case YELLOW: return {BLACK, AMBER, YELLOW, WHITE, WHITE, depth};
-        case GREEN: return {BLACK, SLATE, GREEN, YELLOW, WHITE, depth};
-        case CYAN: return {BLACK, STEEL, CYAN, WHITE, WHITE, depth};
-        case BLUE: return {BLACK, STEEL, BLUE, LAVENDER, WHITE, depth};  // not navy: that is the floor
-        case MAGENTA: return {BLACK, BLUE, MAGENTA, LAVENDER, WHITE, depth};
-        default: return {BLACK, SILVER, WHITE, WHITE, WHITE, depth};
+    case RED: return {BLACK, BROWN, RED, AMBER, WHITE, depth};
+    case AMBER: return {BLACK, BROWN, AMBER, YELLOW, WHITE, depth};
+    case YELLOW: return {BLACK, AMBER, YELLOW, WHITE, WHITE, depth};
+    case GREEN: return {BLACK, SLATE, GREEN, YELLOW, WHITE, depth};
+    case CYAN: return {BLACK, STEEL, CYAN, WHITE, WHITE, depth};
+    case BLUE: return {BLACK, STEEL, BLUE, LAVENDER, WHITE, depth};  // not navy: that is the floor
+    case MAGENTA: return {BLACK, BLUE, MAGENTA, LAVENDER, WHITE, depth};
+    default: return {BLACK, SILVER, WHITE, WHITE, WHITE, depth};
     }
 }
 
@@ -243,7 +240,7 @@ Tile border_below() {
 // The cursor column: a dim track beside the stacks' open ends, and the lit
 // path from the end of the buffer to the selected stack, ending in an arrow.
 
-constexpr int TRACK_X = 12;        // the dim track, 2 pixels wide
+constexpr int TRACK_X = 12;                // the dim track, 2 pixels wide
 constexpr int PATH_X0 = 10, PATH_X1 = 15;  // the vertical path
 constexpr int PATH_Y0 = 7, PATH_Y1 = 12;   // the horizontal path
 
@@ -414,9 +411,7 @@ struct KeyLook {
     std::uint8_t light, face, dark, symbol;
 };
 
-KeyLook key_look(bool lit) {
-    return lit ? KeyLook{WHITE, YELLOW, AMBER, BLACK} : KeyLook{SILVER, SLATE, BLACK, WHITE};
-}
+KeyLook key_look(bool lit) { return lit ? KeyLook{WHITE, YELLOW, AMBER, BLACK} : KeyLook{SILVER, SLATE, BLACK, WHITE}; }
 
 // A keycap over the pixels x0..x1 of a strip of tiles; lit caps sit one
 // pixel lower, pressed down.
@@ -538,13 +533,13 @@ struct Seg {
     bool horizontal;
 };
 constexpr Seg SEGMENTS[7] = {
-    {8, 2, 17, 3, true},    // a top
-    {17, 3, 18, 9, false},  // b upper right
+    {8, 2, 17, 3, true},      // a top
+    {17, 3, 18, 9, false},    // b upper right
     {17, 10, 18, 16, false},  // c lower right
-    {8, 16, 17, 17, true},  // d bottom
-    {7, 10, 8, 16, false},  // e lower left
-    {7, 3, 8, 9, false},    // f upper left
-    {8, 9, 17, 10, true},   // g middle
+    {8, 16, 17, 17, true},    // d bottom
+    {7, 10, 8, 16, false},    // e lower left
+    {7, 3, 8, 9, false},      // f upper left
+    {8, 9, 17, 10, true},     // g middle
 };
 constexpr std::uint8_t DIGIT_SEGMENTS[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
@@ -679,8 +674,7 @@ std::vector<IndexedImage> draw_sprites() {
 
     for (int column = 0; column < 8; ++column) sheet[FIRST_MARKER + column] = marker_tile(column);
     for (int row = 0; row < 12; ++row)
-        for (int column = 0; column < 8; ++column)
-            sheet[FIRST_KIND_CODE + 8 * row + column] = object_tile(row, column);
+        for (int column = 0; column < 8; ++column) sheet[FIRST_KIND_CODE + 8 * row + column] = object_tile(row, column);
 
     auto [space_l, space_r] = space_key(false);
     auto [space_lit_l, space_lit_r] = space_key(true);
@@ -816,6 +810,7 @@ std::vector<int> used_tile_numbers() {
     };
     run(FIRST_MARKER, 8);
     run(FIRST_KIND_CODE, 8 * 12);
+    // clang-format off
     for (int k : {TILE_SPACE_LEFT, TILE_SPACE_RIGHT, TILE_SPACE_LIT_LEFT, TILE_SPACE_LIT_RIGHT, TILE_CURSOR_TOP_END,
                   TILE_WALL_TOP_CORNER, TILE_BORDER_ABOVE, TILE_CURSOR_FIRST_SELECTED, TILE_CURSOR_FIRST,
                   TILE_BORDER_BELOW, TILE_WALL_END_ABOVE, TILE_CURSOR_PASSING, TILE_CURSOR_UPPER_SELECTED,
@@ -828,6 +823,7 @@ std::vector<int> used_tile_numbers() {
                   TILE_PROGRESS_ON, TILE_PROGRESS_END_ON, TILE_LINE_CAP_TOP, TILE_LINE_CAP_MIDDLE,
                   TILE_LINE_CAP_BOTTOM})
         n.push_back(k);
+    // clang-format on
     for (int first : {TILE_INDICATOR_LOWER_1, TILE_INDICATOR_LOWER_0, TILE_INDICATOR_UPPER_1, TILE_INDICATOR_UPPER_0}) {
         run(first, 5);
         run(first + INDICATOR_SECOND_ROW, 5);

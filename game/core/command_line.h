@@ -17,8 +17,8 @@ struct CommandLine {
     bool no_gamepad = false;     // game controllers not read
     std::string script_path;
     std::string log_path;
-    std::string record_path;     // every key read written there (core/recording.h)
-    std::string replay_path;     // a recording played back in the window
+    std::string record_path;  // every key read written there (core/recording.h)
+    std::string replay_path;  // a recording played back in the window
 };
 
 // Fills `line` from argv; false with a one-line reason in `error` for a

@@ -74,7 +74,8 @@ int run_window(const CommandLine& line) {
     if (!line.record_path.empty() || !line.replay_path.empty()) {
         // The virtual clock of the scripted run, kept to real time.
         Platform services = platform();
-        static PacedRun paced(*services.clock, [&sdl] { return sdl.take_key(); }, services.clock->now());
+        static PacedRun paced(
+            *services.clock, [&sdl] { return sdl.take_key(); }, services.clock->now());
         if (!line.replay_path.empty()) paced.replay(recording);
         if (!line.record_path.empty()) {
             static KeyRecord record;

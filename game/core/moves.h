@@ -38,7 +38,7 @@ inline constexpr int BOARD_CLEAR_STEP_TICKS = 5;
 struct StackClearState {
     int step = 0;
     int step_ticks = 0;  // 0 lets the first step run at once
-    int waiting = 0;  // the last step is done; the tune's end finishes it
+    int waiting = 0;     // the last step is done; the tune's end finishes it
     std::uint16_t kind = 0;
     TickTimer timer{};
 };

@@ -21,8 +21,8 @@ constexpr int LEVEL_UNIT_DOUBLE_TICKS = 1092;
 int arrival_due(int restart) {
     RoundState& r = round_state;
     const GameSettings& g = game_settings;
-    const int interval = static_cast<std::int16_t>(tuning_tables.arrival_base[g.level] *
-                                                   tuning_tables.arrival_factor[r.line_count]);
+    const int interval =
+        static_cast<std::int16_t>(tuning_tables.arrival_base[g.level] * tuning_tables.arrival_factor[r.line_count]);
     const std::uint32_t now = current_ticks();
     if (!r.arrival.running || restart) {
         r.arrival.start = now;
@@ -90,18 +90,10 @@ int play_round() {
         }
         show_key_hint(key);
         switch (key) {
-        case KEY_TAB:
-            reverse_buffer();
-            break;
-        case KEY_ESC:
-            speaker_off();
-            return ROUND_LEAVE;
-        case KEY_SPACE:
-            move_line_to_buffer();
-            break;
-        case KEY_F10:
-            speaker_off();
-            return ROUND_TO_MENU;
+        case KEY_TAB: reverse_buffer(); break;
+        case KEY_ESC: speaker_off(); return ROUND_LEAVE;
+        case KEY_SPACE: move_line_to_buffer(); break;
+        case KEY_F10: speaker_off(); return ROUND_TO_MENU;
         case KEY_UP:
             r.cursor = static_cast<std::int16_t>(r.cursor == 0 ? g.n_stacks - 1 : r.cursor - 1);
             draw_stacks_and_cursor();
@@ -110,14 +102,11 @@ int play_round() {
             r.cursor = static_cast<std::int16_t>(r.cursor == g.n_stacks - 1 ? 0 : r.cursor + 1);
             draw_stacks_and_cursor();
             break;
-        case KEY_LEFT:
-            take_from_stack();
-            break;
+        case KEY_LEFT: take_from_stack(); break;
         case KEY_RIGHT:
             if (put_on_stack()) restart = 1;
             break;
-        default:
-            break;
+        default: break;
         }
         // While an animation runs there are no level rises and no arrivals.
         if (r.busy) continue;

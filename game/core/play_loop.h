@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // What play_round ends with.
-inline constexpr int ROUND_LEAVE = -1;    // Esc: leave the program
-inline constexpr int ROUND_OVER = 0;      // an arrival found the line full
-inline constexpr int ROUND_TO_MENU = 2;   // F10: no result recorded
+inline constexpr int ROUND_LEAVE = -1;   // Esc: leave the program
+inline constexpr int ROUND_OVER = 0;     // an arrival found the line full
+inline constexpr int ROUND_TO_MENU = 2;  // F10: no result recorded
 
 // 1 while the computer plays the round.
 inline std::uint8_t demo_mode = 0;

@@ -59,8 +59,8 @@ DateTime add_seconds(const DateTime& start, std::uint64_t seconds) {
     const std::int64_t total = static_cast<std::int64_t>(start.hour) * 3600 + start.minute * 60 + start.second +
                                static_cast<std::int64_t>(seconds);
     DateTime t{};
-    civil_from_days(days_from_civil(start.year, static_cast<unsigned>(start.month),
-                                    static_cast<unsigned>(start.day)) + total / 86400,
+    civil_from_days(days_from_civil(start.year, static_cast<unsigned>(start.month), static_cast<unsigned>(start.day)) +
+                        total / 86400,
                     t.year, t.month, t.day);
     const auto in_day = static_cast<int>(total % 86400);
     t.hour = in_day / 3600;
@@ -74,9 +74,8 @@ bool parse_script(const std::string& text, Script& script, std::string& error, b
     // with its line's end was cut short by a crash or a full disk while that
     // line was written; the cut line is left out, since what is left of it
     // could read as another key ("at 900 key 2" of "at 900 key 27").
-    std::istringstream lines(recording && !text.empty() && text.back() != '\n'
-                                 ? text.substr(0, text.rfind('\n') + 1)
-                                 : text);
+    std::istringstream lines(recording && !text.empty() && text.back() != '\n' ? text.substr(0, text.rfind('\n') + 1)
+                                                                               : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
@@ -90,8 +89,7 @@ bool parse_script(const std::string& text, Script& script, std::string& error, b
         if (w[0] == "date") {
             DateTime t{};
             char extra = 0;
-            if (w.size() != 3 ||
-                std::sscanf(w[1].c_str(), "%4d-%2d-%2d%c", &t.year, &t.month, &t.day, &extra) != 3 ||
+            if (w.size() != 3 || std::sscanf(w[1].c_str(), "%4d-%2d-%2d%c", &t.year, &t.month, &t.day, &extra) != 3 ||
                 std::sscanf(w[2].c_str(), "%2d:%2d:%2d%c", &t.hour, &t.minute, &t.second, &extra) != 3 ||
                 !valid_date(t)) {
                 error = where + "expected \"date YYYY-MM-DD HH:MM:SS\"";
@@ -103,7 +101,8 @@ bool parse_script(const std::string& text, Script& script, std::string& error, b
         std::uint32_t tick = 0;
         const bool quit = w.size() == 3 && w[0] == "at" && w[2] == "quit";
         if (w[0] != "at" || (w.size() != 4 && !quit) || !parse_tick(w[1], tick)) {
-            error = where + "expected \"at TICK key CODE\", \"at TICK shot FILE.png\", \"at TICK quit\" or \"date ...\"";
+            error =
+                where + "expected \"at TICK key CODE\", \"at TICK shot FILE.png\", \"at TICK quit\" or \"date ...\"";
             return false;
         }
         if (recording && (quit || w[2] != "key")) {

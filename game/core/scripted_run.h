@@ -39,7 +39,7 @@ struct Script {
     std::vector<std::pair<std::uint32_t, int>> keys;  // tick, key code, in tick order
     std::vector<ScriptShot> shots;                    // in tick order
     DateTime start{1994, 6, 15, 12, 0, 0};
-    bool quits = false;          // a quit request comes at quit_tick
+    bool quits = false;  // a quit request comes at quit_tick
     std::uint32_t quit_tick = 0;
     std::uint32_t last_tick = 0;
 };

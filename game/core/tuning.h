@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int LEVEL_COUNT = 9;       // levels 0..8
+inline constexpr int LEVEL_COUNT = 9;  // levels 0..8
 inline constexpr int MAX_LEVEL = LEVEL_COUNT - 1;
 inline constexpr int LINE_COUNT_ENTRIES = 8;  // line_count 0..7
-inline constexpr int STACKS_ENTRIES = 5;    // n_stacks 3..7
+inline constexpr int STACKS_ENTRIES = 5;      // n_stacks 3..7
 inline constexpr int MIN_STACKS = 3;
 
 struct TuningTables {

@@ -59,8 +59,7 @@ bool FaultyGameFiles::size(Handle handle, std::int64_t& size) {
     return inner_.size(handle, size);
 }
 
-bool FaultyGameFiles::read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count,
-                              std::size_t& got) {
+bool FaultyGameFiles::read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& got) {
     GameFault fault;
     got = 0;
     if (count_call(GameFileOp::read, fault)) {

@@ -38,8 +38,7 @@ public:
     bool open(const std::string& path, GameFileMode mode, Handle& handle) override;
     void close(Handle handle) override;
     bool size(Handle handle, std::int64_t& size) override;
-    bool read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count,
-                 std::size_t& got) override;
+    bool read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& got) override;
     bool write_at(Handle handle, std::int64_t offset, const void* data, std::size_t count,
                   std::size_t& written) override;
     bool truncate(Handle handle, std::int64_t length) override;

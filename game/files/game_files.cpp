@@ -28,9 +28,9 @@ bool PosixGameFiles::open(const std::string& path, GameFileMode mode, Handle& ha
     handle = NO_HANDLE;
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
-        case GameFileMode::read: flags |= O_RDONLY; break;
-        case GameFileMode::update: flags |= O_RDWR | O_CREAT; break;
-        case GameFileMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case GameFileMode::read: flags |= O_RDONLY; break;
+    case GameFileMode::update: flags |= O_RDWR | O_CREAT; break;
+    case GameFileMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }
     int fd;
     do {
@@ -54,8 +54,7 @@ bool PosixGameFiles::size(Handle handle, std::int64_t& size) {
     return true;
 }
 
-bool PosixGameFiles::read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count,
-                             std::size_t& got) {
+bool PosixGameFiles::read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& got) {
     got = 0;
     ssize_t n;
     do {

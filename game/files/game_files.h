@@ -35,8 +35,7 @@ public:
     virtual bool size(Handle handle, std::int64_t& size) = 0;
     // One read at `offset`: may deliver fewer bytes than asked; 0 bytes with
     // true is the end of the file.
-    virtual bool read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count,
-                         std::size_t& got) = 0;
+    virtual bool read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& got) = 0;
     // One write at `offset`; `written` tells how many bytes reached the file
     // (fewer on a full disk or past the file-size limit). True only when all did.
     virtual bool write_at(Handle handle, std::int64_t offset, const void* data, std::size_t count,
@@ -50,8 +49,7 @@ public:
     bool open(const std::string& path, GameFileMode mode, Handle& handle) override;
     void close(Handle handle) override;
     bool size(Handle handle, std::int64_t& size) override;
-    bool read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count,
-                 std::size_t& got) override;
+    bool read_at(Handle handle, std::int64_t offset, void* buffer, std::size_t count, std::size_t& got) override;
     bool write_at(Handle handle, std::int64_t offset, const void* data, std::size_t count,
                   std::size_t& written) override;
     bool truncate(Handle handle, std::int64_t length) override;

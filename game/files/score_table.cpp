@@ -28,8 +28,8 @@ bool same_group(const ScoreRecord& r, const GameSettings& s) {
 bool write_record(GameFile& file, const ScoreRecord& r, std::int64_t at, std::int64_t length) {
     ScoreRecord old{};
     std::size_t got = 0;
-    const bool replacing = at + RECORD_SIZE <= length && file.read_fully_at(at, &old, sizeof old, got) &&
-                           got == sizeof old;
+    const bool replacing =
+        at + RECORD_SIZE <= length && file.read_fully_at(at, &old, sizeof old, got) && got == sizeof old;
     std::size_t done = 0;
     if (file.write_at(at, &r, sizeof r, done)) return true;
     if (done > 0) {

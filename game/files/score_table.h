@@ -16,14 +16,14 @@ inline constexpr int SCORE_NAME_LENGTH = 8;
 // Byte for byte the file's record, little-endian.
 #pragma pack(push, 1)
 struct ScoreRecord {
-    std::uint8_t new_entry = 0;     // 1 for the result added last
-    std::uint8_t stacks = 0;        // stacks completed (low 8 bits)
-    std::int32_t position = -1;     // offset in the file; -1 to append
-    GameSettings settings{};        // at the end of the round
+    std::uint8_t new_entry = 0;  // 1 for the result added last
+    std::uint8_t stacks = 0;     // stacks completed (low 8 bits)
+    std::int32_t position = -1;  // offset in the file; -1 to append
+    GameSettings settings{};     // at the end of the round
     std::uint32_t score = 0;
-    std::uint16_t year = 0;         // four digits
-    std::uint8_t day = 0;           // 1..31
-    std::uint8_t month = 0;         // 1..12
+    std::uint16_t year = 0;  // four digits
+    std::uint8_t day = 0;    // 1..31
+    std::uint8_t month = 0;  // 1..12
     char name[SCORE_NAME_LENGTH + 1] = {};
 };
 #pragma pack(pop)

@@ -32,9 +32,9 @@ struct SettingLine {
     long low, high, replacement;
 };
 constexpr SettingLine SETTING_LINES[7] = {
-    {"%d   ; Level\r\n", 0, 8, 0},       {"%d   ; Sound\r\n", LONG_MIN, LONG_MAX, 0},
-    {"%d   ; Line\r\n", 1, 7, 7},        {"%d   ; Buffer\r\n", 5, 5, 5},
-    {"%d   ; Stack\r\n", 4, 7, 7},       {"%d   ; N objects\r\n", 4, 8, 4},
+    {"%d   ; Level\r\n", 0, 8, 0},    {"%d   ; Sound\r\n", LONG_MIN, LONG_MAX, 0},
+    {"%d   ; Line\r\n", 1, 7, 7},     {"%d   ; Buffer\r\n", 5, 5, 5},
+    {"%d   ; Stack\r\n", 4, 7, 7},    {"%d   ; N objects\r\n", 4, 8, 4},
     {"%d   ; N stacks\r\n", 3, 7, 3},
 };
 constexpr int SOUND_LINE = 1;
@@ -59,26 +59,26 @@ bool leading_integer(const std::string& text, long& value) {
 
 long setting_value(const GameSettings& s, int line) {
     switch (line) {
-        case 0: return s.level;
-        case 1: return s.sound;
-        case 2: return s.line_length;
-        case 3: return s.buffer_size;
-        case 4: return s.stack_height;
-        case 5: return s.n_objects;
-        default: return s.n_stacks;
+    case 0: return s.level;
+    case 1: return s.sound;
+    case 2: return s.line_length;
+    case 3: return s.buffer_size;
+    case 4: return s.stack_height;
+    case 5: return s.n_objects;
+    default: return s.n_stacks;
     }
 }
 
 void set_setting(GameSettings& s, int line, long v) {
     const auto w = static_cast<std::int16_t>(v);
     switch (line) {
-        case 0: s.level = w; break;
-        case 1: s.sound = static_cast<std::uint8_t>(v & 0xFF); break;
-        case 2: s.line_length = w; break;
-        case 3: s.buffer_size = w; break;
-        case 4: s.stack_height = w; break;
-        case 5: s.n_objects = w; break;
-        default: s.n_stacks = w; break;
+    case 0: s.level = w; break;
+    case 1: s.sound = static_cast<std::uint8_t>(v & 0xFF); break;
+    case 2: s.line_length = w; break;
+    case 3: s.buffer_size = w; break;
+    case 4: s.stack_height = w; break;
+    case 5: s.n_objects = w; break;
+    default: s.n_stacks = w; break;
     }
 }
 
@@ -175,9 +175,9 @@ bool read_tuning_file(const std::string& path) {
     // and leaves the rest, and the later tables, as they were.
     TuningReader reader(text);
     TuningTables& t = tuning_tables;
-    read_table(reader, t.arrival_base) && read_table(reader, t.arrival_factor) &&
-        read_table(reader, t.move_points) && read_table(reader, t.stack_bonus) &&
-        read_table(reader, t.level_interval) && read_table(reader, t.stacks_factor);
+    read_table(reader, t.arrival_base) && read_table(reader, t.arrival_factor) && read_table(reader, t.move_points) &&
+        read_table(reader, t.stack_bonus) && read_table(reader, t.level_interval) &&
+        read_table(reader, t.stacks_factor);
     return true;
 }
 

@@ -8,7 +8,7 @@
 constexpr double PIT_INPUT_HZ = 1193180.0;
 constexpr double TICK_PERIOD_COUNTS = 65536.0;
 constexpr double TICKS_PER_SECOND = PIT_INPUT_HZ / TICK_PERIOD_COUNTS;  // about 18.2
-constexpr double MICROSECONDS_PER_TICK = 1e6 / TICKS_PER_SECOND;     // about 54925
+constexpr double MICROSECONDS_PER_TICK = 1e6 / TICKS_PER_SECOND;        // about 54925
 
 struct DateTime {
     int year = 2000;  // four digits

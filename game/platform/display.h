@@ -55,8 +55,7 @@ constexpr ScreenRect FULL_SCREEN_RECT{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 constexpr ScreenRect bounding_rect(const ScreenRect& a, const ScreenRect& b) {
     if (a.x1 <= a.x0 || a.y1 <= a.y0) return b;
     if (b.x1 <= b.x0 || b.y1 <= b.y0) return a;
-    return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1,
-            a.y1 > b.y1 ? a.y1 : b.y1};
+    return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1, a.y1 > b.y1 ? a.y1 : b.y1};
 }
 
 // What changed on a page since the window last showed it: a short list of

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 constexpr int GLYPH_WIDTH = 5;
-constexpr int GLYPH_ROWS = 9;      // 7 above the baseline, 2 below
-constexpr int GLYPH_ADVANCE = 6;   // one column of space between letters
+constexpr int GLYPH_ROWS = 9;     // 7 above the baseline, 2 below
+constexpr int GLYPH_ADVANCE = 6;  // one column of space between letters
 constexpr int GLYPH_LINE_HEIGHT = 9;
 
 // The rows of a character, top first; bit 4 is the leftmost column.

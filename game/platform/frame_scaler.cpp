@@ -88,8 +88,8 @@ bool SharpScaler::set_target(ScreenRect target) {
 
 void SharpScaler::span(const std::vector<Tap>& taps, int from, int to, int& first, int& last) {
     // Taps never go backwards, so the ones that read [from, to) are a run.
-    const auto begin = std::lower_bound(taps.begin(), taps.end(), from,
-                                        [](const Tap& t, int v) { return std::max(t.a, t.b) < v; });
+    const auto begin =
+        std::lower_bound(taps.begin(), taps.end(), from, [](const Tap& t, int v) { return std::max(t.a, t.b) < v; });
     const auto end = std::lower_bound(begin, taps.end(), to, [](const Tap& t, int v) { return t.a < v; });
     first = static_cast<int>(begin - taps.begin());
     last = static_cast<int>(end - taps.begin());
@@ -171,7 +171,8 @@ void SharpScaler::scale(const std::uint32_t* image, std::uint32_t* pixels, int p
         for (std::size_t i = 0; i < width; ++i) {
             const std::uint64_t u = upper[i], l = lower[i];
             auto channel = [&](unsigned at) {
-                const auto cu = static_cast<std::uint32_t>(u >> at & 0xFFFF), cl = static_cast<std::uint32_t>(l >> at & 0xFFFF);
+                const auto cu = static_cast<std::uint32_t>(u >> at & 0xFFFF),
+                           cl = static_cast<std::uint32_t>(l >> at & 0xFFFF);
                 return ((cu * keep + cl * take) >> SHIFT) & 0xFF;
             };
             dst[i] = 0xFF000000u | channel(32) << 16 | channel(16) << 8 | channel(0);

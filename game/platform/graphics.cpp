@@ -32,11 +32,11 @@ std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p
 
 int combine(int dst, int src, int op) {
     switch (op) {
-        case XOR_PUT: return dst ^ src;
-        case OR_PUT: return dst | src;
-        case AND_PUT: return dst & src;
-        case NOT_PUT: return ~src & 15;
-        default: return src;
+    case XOR_PUT: return dst ^ src;
+    case OR_PUT: return dst | src;
+    case AND_PUT: return dst & src;
+    case NOT_PUT: return ~src & 15;
+    default: return src;
     }
 }
 
@@ -85,11 +85,11 @@ int graphresult() {
 
 const char* grapherrormsg(int code) {
     switch (code) {
-        case grOk: return "No error";
-        case grNoInitGraph: return "Graphics not initialised";
-        case grNotDetected: return "No graphics display could be opened";
-        case grInvalidMode: return "Invalid graphics mode for the selected driver";
-        default: return "Graphics error";
+    case grOk: return "No error";
+    case grNoInitGraph: return "Graphics not initialised";
+    case grNotDetected: return "No graphics display could be opened";
+    case grInvalidMode: return "Invalid graphics mode for the selected driver";
+    default: return "Graphics error";
     }
 }
 

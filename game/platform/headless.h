@@ -31,13 +31,13 @@ public:
     void install();
 
     Display display;
-    DateTime date_time;              // what now() reports
-    bool video_fails = false;        // open_video() reports failure
+    DateTime date_time;        // what now() reports
+    bool video_fails = false;  // open_video() reports failure
     bool video_open = false;
     std::uint64_t read_step_us = DEFAULT_READ_STEP_US;
-    std::uint64_t time_us = 0;       // virtual time since the start
+    std::uint64_t time_us = 0;  // virtual time since the start
     std::vector<SpeakerEvent> speaker_log;
-    double speaker_frequency = 0;    // now sounding, 0 for silence
+    double speaker_frequency = 0;  // now sounding, 0 for silence
 
     // Queues a key, available once the tick count has reached `from_tick`.
     void push_key(int code, std::uint32_t from_tick = 0);

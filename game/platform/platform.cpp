@@ -6,7 +6,7 @@
 namespace {
 Platform installed;
 QuitHandler quit_handler = nullptr;
-}
+}  // namespace
 
 void set_platform(const Platform& services) { installed = services; }
 

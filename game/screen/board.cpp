@@ -225,7 +225,7 @@ void draw_stacks_and_cursor() {
             t = s == c ? TILE_CURSOR_LOWER_SELECTED : (half < s && s < c) ? TILE_CURSOR_PASSING : TILE_CURSOR_STACK;
         b.cursor_tiles[first + s] = t;
     }
-    b.cursor_tiles[4] = c == half ? TILE_CURSOR_CENTRE_SELECTED
+    b.cursor_tiles[4] = c == half  ? TILE_CURSOR_CENTRE_SELECTED
                         : c < half ? TILE_CURSOR_CENTRE_UP
                                    : TILE_CURSOR_CENTRE_DOWN;
     if (b.cursor_marker == -1)
@@ -274,7 +274,8 @@ void draw_stacks_and_cursor() {
 }
 
 void forget_counter_cells() {
-    for (const TileBlock* counter : {&the_board.stacks_done_counter, &the_board.score_counter, &the_board.bonus_counter})
+    for (const TileBlock* counter :
+         {&the_board.stacks_done_counter, &the_board.score_counter, &the_board.bonus_counter})
         for (int i = 0; i < counter->width; ++i) grid_cache().cells[counter->row][counter->col + i] = 0;
 }
 

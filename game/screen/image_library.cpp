@@ -26,8 +26,7 @@ int get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 // never read past the entry's length.
 class ChunkReader {
 public:
-    ChunkReader(GameFile& file, std::int64_t start, std::uint32_t length, std::uint8_t* buffer,
-                std::size_t size)
+    ChunkReader(GameFile& file, std::int64_t start, std::uint32_t length, std::uint8_t* buffer, std::size_t size)
         : file_(file), offset_(start), remaining_(length), buffer_(buffer), chunk_(size - 10) {}
 
     // Reads the next chunk; false on a read error or at the end of the data.
@@ -164,8 +163,8 @@ int find_library_entry(GameFile& library, const char* name, LibraryEntryPlace& e
     library_key(name, key);
     std::array<std::uint8_t, LIBRARY_HEADER_SIZE> header{};
     std::size_t got = 0;
-    if (!library.is_open() || !library.read_fully_at(0, header.data(), header.size(), got) ||
-        got != header.size() || header[0] != 0x70)
+    if (!library.is_open() || !library.read_fully_at(0, header.data(), header.size(), got) || got != header.size() ||
+        header[0] != 0x70)
         return LIBRARY_BAD_HEADER;
     // The directory is walked entry by entry, each skip by the entry's own
     // length; an entry past the end of the file ends the walk.
@@ -224,9 +223,9 @@ int show_library_picture(const char* library_name, const char* picture_name, int
         for (int p = 0; p < PLANE_COUNT; ++p) {
             std::uint8_t* out = nullptr;
             if (row >= 0 && shown > 0)
-                out = &display->planes[static_cast<std::size_t>(p)]
-                                      [page_base + static_cast<std::size_t>(row) * BYTES_PER_LINE +
-                                       static_cast<std::size_t>(first_column) + before];
+                out = &display->planes[static_cast<std::size_t>(p)][page_base +
+                                                                    static_cast<std::size_t>(row) * BYTES_PER_LINE +
+                                                                    static_cast<std::size_t>(first_column) + before];
             const std::size_t wanted = before + shown, rest = slice - wanted;
             if (runs.read(nullptr, before) != before || runs.read(out, shown) != shown ||
                 runs.read(nullptr, rest) != rest) {
@@ -245,8 +244,8 @@ int read_library_palette(const char* library_name, const char* picture_name, Pal
     if (const int found = open_entry(library_name, picture_name, file, entry); found != PICTURE_OK) return found;
     std::array<std::uint8_t, 64> start{};
     std::size_t got = 0;
-    if (entry.data_length < start.size() ||
-        !file.read_fully_at(entry.data_start, start.data(), start.size(), got) || got != start.size())
+    if (entry.data_length < start.size() || !file.read_fully_at(entry.data_start, start.data(), start.size(), got) ||
+        got != start.size())
         return PICTURE_READ_FAILED;
     for (std::size_t i = 0; i < 16; ++i) {
         const std::uint8_t r = start[16 + 3 * i], g = start[17 + 3 * i], b = start[18 + 3 * i];

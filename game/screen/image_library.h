@@ -34,7 +34,7 @@ constexpr std::size_t BUILT_IN_BUFFER_SIZE = 2048 + 10;
 
 // What graphics start-up tells the picture reader.
 struct PictureReader {
-    bool display_mode_set = false;  // told of the 640 x 350 16-colour mode
+    bool display_mode_set = false;   // told of the 640 x 350 16-colour mode
     std::uint8_t* buffer = nullptr;  // null: the built-in chunk
     std::size_t buffer_size = 0;
 };

@@ -189,12 +189,9 @@ MenuOption make_option(MenuHandler handler, int col, int row, std::uint16_t firs
 }
 
 MenuOption options[MENU_OPTION_COUNT] = {
-    make_option(level_option, 4, 8, TILE_MENU_LEVEL, 3),
-    make_option(sound_option, 4, 10, TILE_MENU_SOUND, 3),
-    make_option(play_option, 4, 4, TILE_MENU_PLAY, 4),
-    make_option(stacks_option, 9, 8, TILE_MENU_STACKS, 3),
-    make_option(objects_option, 9, 6, TILE_MENU_OBJECTS, 3),
-    make_option(scores_option, 4, 6, TILE_MENU_SCORES, 4),
+    make_option(level_option, 4, 8, TILE_MENU_LEVEL, 3),     make_option(sound_option, 4, 10, TILE_MENU_SOUND, 3),
+    make_option(play_option, 4, 4, TILE_MENU_PLAY, 4),       make_option(stacks_option, 9, 8, TILE_MENU_STACKS, 3),
+    make_option(objects_option, 9, 6, TILE_MENU_OBJECTS, 3), make_option(scores_option, 4, 6, TILE_MENU_SCORES, 4),
     make_option(save_option, 9, 10, TILE_MENU_SAVE, 4),
 };
 

@@ -10,17 +10,17 @@
 #include "screen/tile_grid.h"
 
 // What run_menu ends with.
-inline constexpr int MENU_LEAVE = -1;      // Esc
-inline constexpr int MENU_PLAYER = 0;      // Play: the player's round
-inline constexpr int MENU_COMPUTER = 1;    // the computer's round
+inline constexpr int MENU_LEAVE = -1;    // Esc
+inline constexpr int MENU_PLAYER = 0;    // Play: the player's round
+inline constexpr int MENU_COMPUTER = 1;  // the computer's round
 
 // Commands the options get besides real keys.
-inline constexpr int MENU_DRAW = 255;             // draw normal, as the whole menu is drawn
+inline constexpr int MENU_DRAW = 255;  // draw normal, as the whole menu is drawn
 inline constexpr int MENU_DRAW_HIGHLIGHTED = 254;
 inline constexpr int MENU_DRAW_NORMAL = 253;
 
 inline constexpr int MENU_OPTION_COUNT = 7;
-inline constexpr int MENU_TIMEOUT_TICKS = 360;   // about 20 seconds
+inline constexpr int MENU_TIMEOUT_TICKS = 360;  // about 20 seconds
 inline constexpr int MENU_TITLE_TICKS = 82;
 
 struct MenuOption;
@@ -35,7 +35,15 @@ struct MenuOption {
 };
 
 // The options in list order: Level, Sound, Play, Stacks, Objects, Scores, Save.
-enum MenuOptionIndex { OPTION_LEVEL, OPTION_SOUND, OPTION_PLAY, OPTION_STACKS, OPTION_OBJECTS, OPTION_SCORES, OPTION_SAVE };
+enum MenuOptionIndex {
+    OPTION_LEVEL,
+    OPTION_SOUND,
+    OPTION_PLAY,
+    OPTION_STACKS,
+    OPTION_OBJECTS,
+    OPTION_SCORES,
+    OPTION_SAVE
+};
 
 struct MenuState {
     int current = OPTION_PLAY;

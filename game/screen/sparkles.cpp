@@ -47,9 +47,9 @@ Block make_block(const char* const* rows) {
 }
 
 const std::array<Block, SPARKLE_FRAMES + 1>& images() {
-    static const std::array<Block, SPARKLE_FRAMES + 1> all = {
-        make_block(nullptr), make_block(FRAME_ROWS[0]), make_block(FRAME_ROWS[1]), make_block(FRAME_ROWS[2]),
-        make_block(FRAME_ROWS[3])};
+    static const std::array<Block, SPARKLE_FRAMES + 1> all = {make_block(nullptr), make_block(FRAME_ROWS[0]),
+                                                              make_block(FRAME_ROWS[1]), make_block(FRAME_ROWS[2]),
+                                                              make_block(FRAME_ROWS[3])};
     return all;
 }
 

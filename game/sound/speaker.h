@@ -23,7 +23,7 @@ void sound_stack_to_buffer();  // Left move: a falling sweep
 void sound_game_over();
 
 // Load the shared tune record; the caller starts it with start_tune.
-void load_stack_tune();        // the next of the seven stack tunes, in turn
+void load_stack_tune();  // the next of the seven stack tunes, in turn
 void load_board_clear_tune();
 
 // Which stack tune load_stack_tune takes next, 0..6; 0 at the start of the run.

@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 // Table indices of the notes the tunes use.
 enum : std::uint8_t {
     B3 = 35,
@@ -14,6 +15,7 @@ enum : std::uint8_t {
     C6, Cs6, D6,
     Db5 = Cs5, Eb5 = Ds5, Gb4 = Fs4, Ab4 = Gs4, Bb4 = As4,
 };
+// clang-format on
 
 // Stores the tune with `transpose` taken off every pitch and the end marker
 // appended; a pitch below the transposition would not compile.
@@ -32,6 +34,8 @@ consteval std::array<Note, N + 1> written(std::uint8_t transpose, const Note (&h
 constexpr std::uint8_t HIGH = 15;
 constexpr std::uint8_t LOW = 10;
 
+// The tunes are laid out a phrase a line.
+// clang-format off
 // D major: a quick arpeggio up to the top, a run down, a low bugle call home.
 constexpr auto stack_tune_0 = written(HIGH, {
     {D4, 3}, {Fs4, 3}, {A4, 3}, {D5, 16}, {A4, 4}, {D5, 4}, {Fs5, 20},
@@ -110,6 +114,7 @@ constexpr auto game_over_tune = written(LOW, {
     {E5, 8}, {Eb5, 8}, {D5, 8}, {Db5, 8}, {C5, 8}, {B4, 8}, {Bb4, 8}, {A4, 8}, {Ab4, 8}, {G4, 8},
     {Gb4, 8}, {F4, 24},
 });
+// clang-format on
 
 }  // namespace
 

@@ -11,9 +11,7 @@ namespace {
 constexpr Note END_OF_TUNE = {0, 0};
 
 // A record without notes plays as an empty tune.
-Note note_at(const TuneRecord& tune, int position) {
-    return tune.notes ? tune.notes[position] : END_OF_TUNE;
-}
+Note note_at(const TuneRecord& tune, int position) { return tune.notes ? tune.notes[position] : END_OF_TUNE; }
 
 // Ticks a note of this length lasts in the tune's tempo. A tempo of 0 would
 // divide by zero; it plays as 1.
@@ -84,8 +82,7 @@ int tune_player(int key) {
         TuneRecord& tune = *tune_list.entries[i];
         if (key == tune.stop_key) {
             stop_tune(tune);
-        } else if (note_at(tune, tune.position).length == 0 &&
-                   (tune.position == 0 || timer_expired(tune.timer))) {
+        } else if (note_at(tune, tune.position).length == 0 && (tune.position == 0 || timer_expired(tune.timer))) {
             tune.position = 0;
             if (tune.remaining <= 1)
                 stop_tune(tune);

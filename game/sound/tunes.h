@@ -13,14 +13,14 @@
 // the sound operations load and the player plays.
 struct TuneRecord {
     const Note* notes = nullptr;
-    std::int8_t tempo_mode = 1;    // > 0: tempo x length ticks; <= 0: length / tempo
-    std::uint8_t tempo = 1;        // tempo factor
-    std::uint8_t transpose = 0;    // added to every pitch index before the lookup
-    std::int16_t repeats = 1;      // times to play; TUNE_ENDLESS never ends; below 1 counts as 1
-    std::int16_t stop_key = 32;    // a poll with this key stops the tune at once
-    std::int16_t position = 0;     // index of the next note
-    TickTimer timer{};             // runs for the length of the note now sounding
-    std::int16_t remaining = 0;    // plays left, including the current one
+    std::int8_t tempo_mode = 1;  // > 0: tempo x length ticks; <= 0: length / tempo
+    std::uint8_t tempo = 1;      // tempo factor
+    std::uint8_t transpose = 0;  // added to every pitch index before the lookup
+    std::int16_t repeats = 1;    // times to play; TUNE_ENDLESS never ends; below 1 counts as 1
+    std::int16_t stop_key = 32;  // a poll with this key stops the tune at once
+    std::int16_t position = 0;   // index of the next note
+    TickTimer timer{};           // runs for the length of the note now sounding
+    std::int16_t remaining = 0;  // plays left, including the current one
 };
 
 inline constexpr int MAX_TUNES = 10;

@@ -35,9 +35,7 @@ ByteVector read_all(const std::string& path) {
     return ByteVector(std::istreambuf_iterator<char>(in), {});
 }
 
-std::uint16_t le16(const ByteVector& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+std::uint16_t le16(const ByteVector& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 // The generator's files are written once into a folder of the suite; every
 // test starts with a fresh headless display and fresh screen state.
@@ -107,8 +105,8 @@ TEST_F(AssetsTest, LibraryHasTheTagAndEveryPictureAsAFullScreenPcx) {
         at += 84 + length;
     }
     EXPECT_EQ(at, lib.size()) << "the directory ends exactly at the end of the file";
-    EXPECT_EQ(names, (std::set<std::string>{"LABEL   .PCX", "TARVIK  .PCX", "MENU    .PCX", "SORT    .PCX",
-                                            "HS      .PCX"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"LABEL   .PCX", "TARVIK  .PCX", "MENU    .PCX", "SORT    .PCX", "HS      .PCX"}));
 }
 
 TEST_F(AssetsTest, EveryPictureDecodesIntoThePageExactlyAsDrawn) {
@@ -141,8 +139,8 @@ TEST_F(AssetsTest, EveryPictureCarriesTheGamePalette) {
 // The colours the game's code draws with must mean what it expects of them.
 TEST_F(AssetsTest, PaletteGivesTheFixedColoursTheirRoles) {
     const auto& pal = art::GAME_PALETTE;
-    EXPECT_EQ(pal[art::BLACK], 0x00);        // where stars twinkle
-    EXPECT_EQ(pal[art::BROWN], 0x14);        // the level box the game fills
+    EXPECT_EQ(pal[art::BLACK], 0x00);          // where stars twinkle
+    EXPECT_EQ(pal[art::BROWN], 0x14);          // the level box the game fills
     EXPECT_EQ(pal[art::YELLOW] & 0x06, 0x06);  // the level figure: bright red and green
     // Every colour is distinct, so no two object colours can be confused.
     std::set<std::uint8_t> distinct(pal.begin(), pal.end());
@@ -229,7 +227,8 @@ TEST_F(AssetsTest, ObjectKindsDifferInShapeAcrossRowsAndInColourAcrossColumns) {
     const IndexedImage& socket = sprites()[EMPTY_CELL];
     auto silhouette = [&](int code) {
         std::vector<bool> s;
-        for (std::size_t i = 0; i < socket.pixels.size(); ++i) s.push_back(sprites()[code].pixels[i] != socket.pixels[i]);
+        for (std::size_t i = 0; i < socket.pixels.size(); ++i)
+            s.push_back(sprites()[code].pixels[i] != socket.pixels[i]);
         return s;
     };
     for (int a = 0; a < 12; ++a)
@@ -385,9 +384,9 @@ TEST_F(AssetsTest, BordersMeetTheirCornersAndMultiCellPicturesHaveNoSeams) {
     // next cell's left edge (no frame or gap drawn at the cut).
     const std::vector<std::vector<int>> runs = {
         {213, 214, 215, 216}, {241, 242, 243, 244}, {220, 221, 222, 223}, {248, 249, 250, 251},
-        {227, 228, 229, 230}, {255, 256, 257, 258}, {217, 218, 219}, {245, 246, 247},
-        {224, 225, 226},      {252, 253, 254},      {231, 232, 233}, {259, 260, 261},
-        {238, 239, 240},      {266, 267, 268},      {105, 106},      {107, 108}};
+        {227, 228, 229, 230}, {255, 256, 257, 258}, {217, 218, 219},      {245, 246, 247},
+        {224, 225, 226},      {252, 253, 254},      {231, 232, 233},      {259, 260, 261},
+        {238, 239, 240},      {266, 267, 268},      {105, 106},           {107, 108}};
     for (const auto& run : runs)
         for (std::size_t i = 0; i + 1 < run.size(); ++i) {
             const IndexedImage &a = sprites()[run[i]], &b = sprites()[run[i + 1]];
@@ -539,9 +538,11 @@ TEST_F(AssetScreens, BoardOfARoundUnderWay) {
     }
     // Stack contents, open end first; the rest of a started stack shows the
     // marker of the kind that began it.
-    const std::vector<std::vector<int>> stacks = {
-        {kinds[1], kinds[1], kinds[1]}, {kinds[0], kinds[0], kinds[0], kinds[0], kinds[0]}, {}, {kinds[4], kinds[3]},
-        {kinds[2], kinds[2], kinds[2], kinds[2], kinds[2], kinds[2]}};
+    const std::vector<std::vector<int>> stacks = {{kinds[1], kinds[1], kinds[1]},
+                                                  {kinds[0], kinds[0], kinds[0], kinds[0], kinds[0]},
+                                                  {},
+                                                  {kinds[4], kinds[3]},
+                                                  {kinds[2], kinds[2], kinds[2], kinds[2], kinds[2], kinds[2]}};
     for (int s = 0; s < S; ++s)
         for (int h = 0; h < H; ++h) {
             int t = 135;

@@ -79,26 +79,97 @@ TEST_F(Autoplay, AnswersOfTheTableOfCases) {
     };
     const std::vector<Case> cases = {
         {"empty buffer, objects on the line: Space", [&] { set_line({a}); }, 1, KEY_SPACE},
-        {"near's kind on stack 0: walk up", [&] { set_stack(0, {a, a}); set_buffer({b, a}); }, 1, KEY_UP},
-        {"near's kind on stack 2: walk down", [&] { set_stack(2, {a}); set_stack(0, {b}); set_stack(1, {c}); set_buffer({a}); }, 1, KEY_DOWN},
-        {"on near's stack: Right", [&] { set_stack(1, {a}); set_buffer({a}); }, 1, KEY_RIGHT},
-        {"a mixed stack is no target: the first empty one is", [&] { set_stack(0, {a, b}); set_buffer({a}); }, 1, KEY_RIGHT},
+        {"near's kind on stack 0: walk up",
+         [&] {
+             set_stack(0, {a, a});
+             set_buffer({b, a});
+         },
+         1, KEY_UP},
+        {"near's kind on stack 2: walk down",
+         [&] {
+             set_stack(2, {a});
+             set_stack(0, {b});
+             set_stack(1, {c});
+             set_buffer({a});
+         },
+         1, KEY_DOWN},
+        {"on near's stack: Right",
+         [&] {
+             set_stack(1, {a});
+             set_buffer({a});
+         },
+         1, KEY_RIGHT},
+        {"a mixed stack is no target: the first empty one is",
+         [&] {
+             set_stack(0, {a, b});
+             set_buffer({a});
+         },
+         1, KEY_RIGHT},
         {"new stack with the kind the buffer holds more of",
-         [&] { set_buffer({b, b, a}); }, 1, KEY_TAB},
+         [&] {
+             set_buffer({b, b, a});
+         },
+         1, KEY_TAB},
         {"no place for near, one for far: Tab",
-         [&] { set_stack(0, {b}); set_stack(1, {c}); set_stack(2, {d, b}); set_buffer({c, a}); set_line({a}); }, 1, KEY_TAB},
+         [&] {
+             set_stack(0, {b});
+             set_stack(1, {c});
+             set_stack(2, {d, b});
+             set_buffer({c, a});
+             set_line({a});
+         },
+         1, KEY_TAB},
         {"next joins its kind at the far end",
-         [&] { set_stack(0, {b}); set_stack(1, {c}); set_stack(2, {c, b}); set_buffer({d, a}); set_line({a}); }, 1, KEY_TAB},
+         [&] {
+             set_stack(0, {b});
+             set_stack(1, {c});
+             set_stack(2, {c, b});
+             set_buffer({d, a});
+             set_line({a});
+         },
+         1, KEY_TAB},
         {"feed: next differs from near",
-         [&] { set_stack(0, {b}); set_stack(1, {c}); set_stack(2, {c, b}); set_buffer({d, a}); set_line({d}); }, 1, KEY_SPACE},
+         [&] {
+             set_stack(0, {b});
+             set_stack(1, {c});
+             set_stack(2, {c, b});
+             set_buffer({d, a});
+             set_line({d});
+         },
+         1, KEY_SPACE},
         {"full buffer, no place: park on the least filled stack",
-         [&] { set_stack(0, {b, b}); set_stack(1, {c, c}); set_stack(2, {b}); set_buffer({d, d, d, d, a}); set_line({a}); }, 1, KEY_DOWN},
+         [&] {
+             set_stack(0, {b, b});
+             set_stack(1, {c, c});
+             set_stack(2, {b});
+             set_buffer({d, d, d, d, a});
+             set_line({a});
+         },
+         1, KEY_DOWN},
         {"parking on the selected stack: Right",
-         [&] { set_stack(0, {b, b}); set_stack(1, {c, c}); set_stack(2, {b}); set_buffer({d, d, d, d, a}); set_line({a}); }, 2, KEY_RIGHT},
+         [&] {
+             set_stack(0, {b, b});
+             set_stack(1, {c, c});
+             set_stack(2, {b});
+             set_buffer({d, d, d, d, a});
+             set_line({a});
+         },
+         2, KEY_RIGHT},
         {"everything full: no key",
-         [&] { for (int s = 0; s < 3; ++s) set_stack(s, {b, c, b, c, b, c, b}); set_buffer({d, d, d, d, a}); set_line({a}); }, 0, 0},
+         [&] {
+             for (int s = 0; s < 3; ++s) set_stack(s, {b, c, b, c, b, c, b});
+             set_buffer({d, d, d, d, a});
+             set_line({a});
+         },
+         0, 0},
         {"line and buffer empty, buffer not full: no key",
-         [&] { set_stack(0, {b}); set_stack(1, {c}); set_stack(2, {c, b}); set_buffer({d}); }, 1, 0},
+         [&] {
+             set_stack(0, {b});
+             set_stack(1, {c});
+             set_stack(2, {c, b});
+             set_buffer({d});
+         },
+         1, 0},
     };
     for (const Case& k : cases) {
         set_line({});
@@ -183,8 +254,8 @@ TEST_F(DemonstrationRound, TheComputerPlaysARoundToItsEndAndCompletesStacks) {
     EXPECT_EQ(round_state.score, first.score);
     EXPECT_EQ(round_state.stacks_done, first.stacks_done);
     EXPECT_EQ(now() - again, ticks);
-    std::printf("demonstration round: %d stacks, score %u, %u ticks, level %d\n", first.stacks_done, first.score,
-                ticks, game_settings.level + 1);
+    std::printf("demonstration round: %d stacks, score %u, %u ticks, level %d\n", first.stacks_done, first.score, ticks,
+                game_settings.level + 1);
 }
 
 }  // namespace

@@ -61,10 +61,20 @@ TEST(TarvikCommandLine, OptionsAreRead) {
 
 TEST(TarvikCommandLine, WrongCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> wrong = {
-        {"--scale"}, {"--scale", "0"}, {"--scale", "9"}, {"--scale", "2x"}, {"--scale", "-1"},
-        {"--scale", ""}, {"--scale", "99999999999"}, {"--bogus"}, {"game.dat"},
-        {"--script", "a.txt"}, {"--headless", "--script"},
-        {"--record"}, {"--replay"}, {"--record", "a.txt", "--replay", "b.txt"},
+        {"--scale"},
+        {"--scale", "0"},
+        {"--scale", "9"},
+        {"--scale", "2x"},
+        {"--scale", "-1"},
+        {"--scale", ""},
+        {"--scale", "99999999999"},
+        {"--bogus"},
+        {"game.dat"},
+        {"--script", "a.txt"},
+        {"--headless", "--script"},
+        {"--record"},
+        {"--replay"},
+        {"--record", "a.txt", "--replay", "b.txt"},
         {"--headless", "--replay", "a.txt"},
     };
     for (const auto& args : wrong) {

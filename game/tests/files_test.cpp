@@ -34,13 +34,28 @@ protected:
 
 TEST_F(SettingsFile, EachValueIsReplacedWhenOutsideItsOwnRange) {
     const std::vector<SettingsCase> cases = {
-        {0, "9   ; Level", 0}, {0, "-1   ; Level", 0}, {0, "8   ; Level", 8},  {0, "99999999999999", 0},
-        {1, "0   ; Sound", 0}, {1, "1   ; Sound", 1}, {1, "256   ; Sound", 0}, {1, "-1", 255},
-        {2, "0   ; Line", 7},  {2, "1", 1},           {3, "4   ; Buffer", 5}, {3, "6", 5},
-        {4, "3   ; Stack", 7}, {4, "8", 7},           {4, "4", 4},           {5, "9   ; N objects", 4},
-        {5, "8", 8},           {6, "2   ; N stacks", 3}, {6, "7", 7},
+        {0, "9   ; Level", 0},
+        {0, "-1   ; Level", 0},
+        {0, "8   ; Level", 8},
+        {0, "99999999999999", 0},
+        {1, "0   ; Sound", 0},
+        {1, "1   ; Sound", 1},
+        {1, "256   ; Sound", 0},
+        {1, "-1", 255},
+        {2, "0   ; Line", 7},
+        {2, "1", 1},
+        {3, "4   ; Buffer", 5},
+        {3, "6", 5},
+        {4, "3   ; Stack", 7},
+        {4, "8", 7},
+        {4, "4", 4},
+        {5, "9   ; N objects", 4},
+        {5, "8", 8},
+        {6, "2   ; N stacks", 3},
+        {6, "7", 7},
         // No number on the line: the built-in value.
-        {2, "; Line", 7},      {1, "", 1},
+        {2, "; Line", 7},
+        {1, "", 1},
     };
     for (const SettingsCase& c : cases) {
         std::vector<std::string> lines = {"3", "1", "6", "5", "5", "6", "4"};
@@ -166,10 +181,10 @@ TEST_F(ScoreFile, TheFirstResultIsAppendedByteForByte) {
     game_settings.level = 2;
     enter(1234, "Anna");
     const std::string expected(
-        "\x01\x02\xff\xff\xff\xff"                          // new, 2 stacks, appended
+        "\x01\x02\xff\xff\xff\xff"                              // new, 2 stacks, appended
         "\x02\x00\x01\x07\x00\x05\x00\x07\x00\x04\x00\x03\x00"  // the settings
-        "\xd2\x04\x00\x00"                                   // 1234
-        "\xc8\x07\x0f\x03"                                   // 1992, 15 March
+        "\xd2\x04\x00\x00"                                      // 1234
+        "\xc8\x07\x0f\x03"                                      // 1992, 15 March
         "Anna\0\0\0\0\0",
         36);
     EXPECT_EQ(read("result.srt"), expected);
@@ -342,12 +357,12 @@ TEST_F(NameEntry, ExtendedKeysAreRefusedAndTheTimeOutKeepsWhatWasTyped) {
 TEST_F(NameEntry, UpAndDownChooseALetterRightTakesItEnterTakesTheOneShown) {
     // A game controller's name: Up from the cursor shows A, Down shows Z,
     // both wrap round the letters and digits.
-    type({KEY_UP, KEY_UP, KEY_RIGHT,            // B
+    type({KEY_UP, KEY_UP, KEY_RIGHT,              // B
           KEY_DOWN, KEY_DOWN, KEY_UP, KEY_RIGHT,  // Z, Y, Z
-          KEY_UP, KEY_DOWN, KEY_RIGHT,          // A, then 9 past the wrap
-          KEY_RIGHT,                            // nothing chosen: refused
-          KEY_DOWN, KEY_LEFT,                   // a chosen letter is taken back first
-          'x', KEY_DOWN, KEY_ENTER});           // typing still works; Enter takes the Z shown
+          KEY_UP, KEY_DOWN, KEY_RIGHT,            // A, then 9 past the wrap
+          KEY_RIGHT,                              // nothing chosen: refused
+          KEY_DOWN, KEY_LEFT,                     // a chosen letter is taken back first
+          'x', KEY_DOWN, KEY_ENTER});             // typing still works; Enter takes the Z shown
     EXPECT_STREQ(name, "BZ9xZ");
     EXPECT_EQ(error_beeps(), 1);
 }

@@ -30,9 +30,7 @@ int attach_controller() {
 }
 
 // The open joystick of a virtual device, for setting its state.
-SDL_Joystick* joystick_of(int device) {
-    return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
-}
+SDL_Joystick* joystick_of(int device) { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device)); }
 
 class GamepadTest : public ::testing::Test {
 protected:
@@ -86,13 +84,20 @@ TEST_F(GamepadTest, ButtonsAreTheGamesKeys) {
         SDL_GameControllerButton button;
         int key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KEY_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KEY_RIGHT},
-        {SDL_CONTROLLER_BUTTON_A, KEY_SPACE},        {SDL_CONTROLLER_BUTTON_B, KEY_TAB},
-        {SDL_CONTROLLER_BUTTON_X, 'H'},              {SDL_CONTROLLER_BUTTON_START, KEY_ENTER},
-        {SDL_CONTROLLER_BUTTON_BACK, KEY_F10},       {SDL_CONTROLLER_BUTTON_GUIDE, KEY_ESC},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '-'},   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '+'},
-        {SDL_CONTROLLER_BUTTON_Y, 0},                {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KEY_LEFT},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KEY_RIGHT},
+        {SDL_CONTROLLER_BUTTON_A, KEY_SPACE},
+        {SDL_CONTROLLER_BUTTON_B, KEY_TAB},
+        {SDL_CONTROLLER_BUTTON_X, 'H'},
+        {SDL_CONTROLLER_BUTTON_START, KEY_ENTER},
+        {SDL_CONTROLLER_BUTTON_BACK, KEY_F10},
+        {SDL_CONTROLLER_BUTTON_GUIDE, KEY_ESC},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '-'},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '+'},
+        {SDL_CONTROLLER_BUTTON_Y, 0},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0},
     };
     for (const auto& c : cases) {
         press(c.button);

@@ -57,7 +57,9 @@ private:
         held_ = button;
         release_at_ = t + HOLD_TICKS;
     }
-    void stick_y(int value) { SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(value)); }
+    void stick_y(int value) {
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(value));
+    }
     void next(Phase p, std::uint32_t t, std::uint32_t wait = 0) {
         std::fprintf(stderr, "gamepad_window_run: tick %u, step %d\n", static_cast<unsigned>(t), static_cast<int>(p));
         phase_ = p;
@@ -81,89 +83,87 @@ private:
         }
         if (held_ != SDL_CONTROLLER_BUTTON_INVALID || t < step_at_) return;
         switch (phase_) {
-            case PLUG_IN: {
-                // Hot-plugged: the game is already running.
-                SDL_VirtualJoystickDesc desc;
-                SDL_zero(desc);
-                desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-                desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-                desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-                desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-                desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-                desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-                desc.name = "virtual controller";
-                device_ = SDL_JoystickAttachVirtualEx(&desc);
-                if (device_ < 0) {
-                    std::fprintf(stderr, "gamepad_window_run: no virtual joystick: %s\n", SDL_GetError());
-                    std::_Exit(1);
-                }
-                next(TO_MENU, t, 5);
+        case PLUG_IN: {
+            // Hot-plugged: the game is already running.
+            SDL_VirtualJoystickDesc desc;
+            SDL_zero(desc);
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+            desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+            desc.name = "virtual controller";
+            device_ = SDL_JoystickAttachVirtualEx(&desc);
+            if (device_ < 0) {
+                std::fprintf(stderr, "gamepad_window_run: no virtual joystick: %s\n", SDL_GetError());
+                std::_Exit(1);
+            }
+            next(TO_MENU, t, 5);
+            break;
+        }
+        case TO_MENU:
+            // The game opens the controller when its device event comes.
+            joystick_ = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device_));
+            if (!joystick_) {
+                step_at_ = t + 1;
                 break;
             }
-            case TO_MENU:
-                // The game opens the controller when its device event comes.
-                joystick_ = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device_));
-                if (!joystick_) {
-                    step_at_ = t + 1;
-                    break;
-                }
-                // Start past the label and the title to the menu, which
-                // stands from tick 182 at the latest.
-                if (count_++ < 2) {
-                    press(SDL_CONTROLLER_BUTTON_START, t);
-                    step_at_ = t + 15;
-                } else if (t >= 200) {
-                    screenshot("gamepad-menu.png");
-                    next(PLAY, t);
-                }
+            // Start past the label and the title to the menu, which
+            // stands from tick 182 at the latest.
+            if (count_++ < 2) {
+                press(SDL_CONTROLLER_BUTTON_START, t);
+                step_at_ = t + 15;
+            } else if (t >= 200) {
+                screenshot("gamepad-menu.png");
+                next(PLAY, t);
+            }
+            break;
+        case PLAY:
+            press(SDL_CONTROLLER_BUTTON_A, t);  // Space on Play
+            next(COMPUTER, t, 30);
+            break;
+        case COMPUTER:
+            press(SDL_CONTROLLER_BUTTON_X, t);  // H: the computer plays
+            next(TAKE_BACK, t, 10);
+            break;
+        case TAKE_BACK:
+            if (round_state.stacks_done < 1) break;
+            if (!demo_mode) {
+                next(LINE_FILLS, t);
                 break;
-            case PLAY:
-                press(SDL_CONTROLLER_BUTTON_A, t);  // Space on Play
-                next(COMPUTER, t, 30);
-                break;
-            case COMPUTER:
-                press(SDL_CONTROLLER_BUTTON_X, t);  // H: the computer plays
-                next(TAKE_BACK, t, 10);
-                break;
-            case TAKE_BACK:
-                if (round_state.stacks_done < 1) break;
-                if (!demo_mode) {
-                    next(LINE_FILLS, t);
-                    break;
-                }
-                if (count_++ == 0) screenshot("gamepad-round.png");
-                // Any key takes the round back (a sound's emptying of the keys may drop it).
-                press(SDL_CONTROLLER_BUTTON_DPAD_UP, t);
-                step_at_ = t + 20;
-                break;
-            case LINE_FILLS:
-                if (!name_entry_open()) break;
-                next(NAME, t, 20);
-                break;
-            case NAME:
-                // D-pad Up shows A, Right takes it; the stick down shows Z; Start ends.
-                switch (count_++) {
-                    case 0: press(SDL_CONTROLLER_BUTTON_DPAD_UP, t); break;
-                    case 1: press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, t); break;
-                    case 2: stick_y(32767); break;
-                    case 3: stick_y(0); break;
-                    case 4:
-                        screenshot("gamepad-name.png");
-                        break;
-                    case 5: press(SDL_CONTROLLER_BUTTON_START, t); break;
-                    case 6:
-                        screenshot("gamepad-scores.png");
-                        next(LEAVE, t, 10);
-                        return;
-                    default: break;
-                }
-                step_at_ = t + 8;
-                break;
-            case LEAVE:
-                // The score table waits, then the menu; Guide leaves from there.
-                press(SDL_CONTROLLER_BUTTON_GUIDE, t);
-                step_at_ = t + 40;
-                break;
+            }
+            if (count_++ == 0) screenshot("gamepad-round.png");
+            // Any key takes the round back (a sound's emptying of the keys may drop it).
+            press(SDL_CONTROLLER_BUTTON_DPAD_UP, t);
+            step_at_ = t + 20;
+            break;
+        case LINE_FILLS:
+            if (!name_entry_open()) break;
+            next(NAME, t, 20);
+            break;
+        case NAME:
+            // D-pad Up shows A, Right takes it; the stick down shows Z; Start ends.
+            switch (count_++) {
+            case 0: press(SDL_CONTROLLER_BUTTON_DPAD_UP, t); break;
+            case 1: press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, t); break;
+            case 2: stick_y(32767); break;
+            case 3: stick_y(0); break;
+            case 4: screenshot("gamepad-name.png"); break;
+            case 5: press(SDL_CONTROLLER_BUTTON_START, t); break;
+            case 6:
+                screenshot("gamepad-scores.png");
+                next(LEAVE, t, 10);
+                return;
+            default: break;
+            }
+            step_at_ = t + 8;
+            break;
+        case LEAVE:
+            // The score table waits, then the menu; Guide leaves from there.
+            press(SDL_CONTROLLER_BUTTON_GUIDE, t);
+            step_at_ = t + 40;
+            break;
         }
     }
 
@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
     Platform services = platform();
     if (argc > 2) {
         // As --record does it.
-        static PacedRun paced(*services.clock, [&sdl] { return sdl.take_key(); }, services.clock->now());
+        static PacedRun paced(
+            *services.clock, [&sdl] { return sdl.take_key(); }, services.clock->now());
         static KeyRecord record;
         std::string error;
         if (!record.open(argv[2], paced.now(), error)) {

@@ -27,8 +27,11 @@ protected:
 
 TEST_F(ImageLibraryTest, EntryKeyPadsTheBaseNameAndUpperCases) {
     const std::pair<const char*, std::string> cases[] = {
-        {"sort.pcx", "SORT    .PCX"}, {"Sort.PCX", "SORT    .PCX"}, {"hs.pcx", "HS      .PCX"},
-        {"abcdefgh.xyz", "ABCDEFGH.XYZ"}, {"menu.p", std::string("MENU    .P\0\0", 12)},
+        {"sort.pcx", "SORT    .PCX"},
+        {"Sort.PCX", "SORT    .PCX"},
+        {"hs.pcx", "HS      .PCX"},
+        {"abcdefgh.xyz", "ABCDEFGH.XYZ"},
+        {"menu.p", std::string("MENU    .P\0\0", 12)},
     };
     for (const auto& [name, expected] : cases) {
         char key[LIBRARY_KEY_SIZE];
@@ -126,8 +129,8 @@ TEST_F(ImageLibraryTest, AFullPictureDecodesTheSameThroughEitherBuffer) {
 
 TEST_F(ImageLibraryTest, ASmallPictureLeavesTheRestOfThePage) {
     const IndexedImage background = pattern_image(640, 350, 2), small = pattern_image(100, 30, 9);
-    const std::string lib = file("tarvik.dat", build_image_library({{"hs.pcx", encode_pcx(background)},
-                                                                    {"label.pcx", encode_pcx(small)}}));
+    const std::string lib =
+        file("tarvik.dat", build_image_library({{"hs.pcx", encode_pcx(background)}, {"label.pcx", encode_pcx(small)}}));
     ASSERT_EQ(show_library_picture(lib.c_str(), "hs.pcx", 0, 0, 0), PICTURE_OK);
     ASSERT_EQ(show_library_picture(lib.c_str(), "label.pcx", 80, 40, 0), PICTURE_OK);
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
@@ -214,7 +217,8 @@ TEST_F(ImageLibraryTest, EveryRegisterValueSurvivesTheWriterAndReader) {
     for (int base = 0; base < 64; base += 16) {
         EgaPalette registers;
         for (int i = 0; i < 16; ++i) registers[i] = static_cast<std::uint8_t>(base + i);
-        const std::string lib = file("tarvik.dat", build_image_library({{"sort.pcx", encode_pcx(pattern_image(8, 1), registers)}}));
+        const std::string lib =
+            file("tarvik.dat", build_image_library({{"sort.pcx", encode_pcx(pattern_image(8, 1), registers)}}));
         PaletteRecord palette{};
         ASSERT_EQ(read_library_palette(lib.c_str(), "sort.pcx", palette), PICTURE_OK);
         for (int i = 0; i < 16; ++i) EXPECT_EQ(palette[i], base + i);

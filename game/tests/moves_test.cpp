@@ -55,11 +55,26 @@ TEST_F(Moves, RefusedMovesSoundTheErrorAndChangeNothing) {
     };
     const std::vector<Case> cases = {
         {"Right, empty buffer", [&] { set_stack(1, {a}); }, [] { put_on_stack(); }},
-        {"Right onto a full stack", [&] { set_stack(1, {a, b, a, b, a, b, a}); set_buffer({b}); }, [] { put_on_stack(); }},
+        {"Right onto a full stack",
+         [&] {
+             set_stack(1, {a, b, a, b, a, b, a});
+             set_buffer({b});
+         },
+         [] { put_on_stack(); }},
         {"Left from an empty stack", [&] { set_buffer({a}); }, [] { take_from_stack(); }},
-        {"Left into a full buffer", [&] { set_stack(1, {a}); set_buffer({a, b, a, b, b}); }, [] { take_from_stack(); }},
+        {"Left into a full buffer",
+         [&] {
+             set_stack(1, {a});
+             set_buffer({a, b, a, b, b});
+         },
+         [] { take_from_stack(); }},
         {"Space, empty line", [&] { set_buffer({a}); }, [] { move_line_to_buffer(); }},
-        {"Space into a full buffer", [&] { set_line({a}); set_buffer({a, b, a, b, b}); }, [] { move_line_to_buffer(); }},
+        {"Space into a full buffer",
+         [&] {
+             set_line({a});
+             set_buffer({a, b, a, b, b});
+         },
+         [] { move_line_to_buffer(); }},
     };
     for (const Case& c : cases) {
         set_line({});

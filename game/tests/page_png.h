@@ -12,10 +12,9 @@ namespace {
 // deflate blocks. Returns the RGB rows, or nothing for another PNG.
 std::vector<std::uint8_t> png_pixels(const std::string& png, int& width, int& height) {
     auto be32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at]) << 24 |
-                                          static_cast<unsigned char>(png[at + 1]) << 16 |
-                                          static_cast<unsigned char>(png[at + 2]) << 8 |
-                                          static_cast<unsigned char>(png[at + 3]));
+        return static_cast<std::uint32_t>(
+            static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+            static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
     };
     std::string zlib;
     width = height = 0;

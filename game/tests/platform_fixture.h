@@ -25,9 +25,8 @@ class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarvik-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("tarvik-" + std::string(info->test_suite_name()) + "-" +
+                                                         info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         host = std::make_unique<HeadlessPlatform>();
         host->install();

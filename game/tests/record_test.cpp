@@ -28,7 +28,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("tarvik-record-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("tarvik-record-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "vorn");
         for (const char* asset : {"tarvik.dat", "particle.bin"})
@@ -38,7 +39,9 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    void write(const fs::path& name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
+    void write(const fs::path& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
     std::string read(const fs::path& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -165,7 +168,9 @@ TEST_F(Recording, AReplayFileIsReadStrictlyBeforeAnyWindowOpens) {
         {"at 5 key 27\nat 9 key\n", "script line 2: expected \"at TICK key CODE\""},
         {"at 5 key 99999\n", "script line 1: a key code is a number from 0 to 65535"},
         {"date 1994-13-01 00:00:00\n", "script line 1: expected \"date YYYY-MM-DD HH:MM:SS\""},
-        {"\x7f" "ELF\x02\x01\n", "script line 1: expected"},
+        {"\x7f"
+         "ELF\x02\x01\n",
+         "script line 1: expected"},
     };
     for (const auto& c : cases) {
         write("game.txt", c.text);

@@ -171,7 +171,7 @@ std::string read_file(const fs::path& p) {
 enum class Damage { emptied, cut_in_half, garbage };
 
 struct DamagedFile {
-    const char* file;     // "vorn/..." for the files in the VORN folder
+    const char* file;  // "vorn/..." for the files in the VORN folder
     Damage damage;
     // The built-in values stand in: the menu looks the same and the round
     // runs as with intact files, to the name typed into the score screen.
@@ -209,10 +209,12 @@ std::string round_script() {
     return s + "at 4600 key 27\nat 4700 key 27\n";
 }
 
-const std::string GOOD_PARAM = "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
-                               "4   ; N objects\r\n3   ; N stacks\r\n";
-const std::string GOOD_SYSTEM = "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
-                                "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n";
+const std::string GOOD_PARAM =
+    "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
+    "4   ; N objects\r\n3   ; N stacks\r\n";
+const std::string GOOD_SYSTEM =
+    "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
+    "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n";
 
 // A folder with intact copies of every file of the game, the VORN folder
 // inside it and the round's script.
@@ -282,13 +284,13 @@ TEST_P(DamagedFiles, TheGamePlaysARoundRecordsItAndEndsWithExitCode0) {
 }
 
 const DamagedFile DAMAGED_FILES[] = {
-    {"vorn/result.srt", Damage::emptied, true},   {"vorn/result.srt", Damage::cut_in_half, true},
-    {"vorn/result.srt", Damage::garbage, true},   {"vorn/param.srt", Damage::emptied, true},
+    {"vorn/result.srt", Damage::emptied, true},    {"vorn/result.srt", Damage::cut_in_half, true},
+    {"vorn/result.srt", Damage::garbage, true},    {"vorn/param.srt", Damage::emptied, true},
     {"vorn/param.srt", Damage::cut_in_half, true}, {"vorn/param.srt", Damage::garbage, true},
-    {"system.srt", Damage::emptied, true},        {"system.srt", Damage::cut_in_half, true},
-    {"system.srt", Damage::garbage, true},        {"particle.bin", Damage::emptied, false},
-    {"particle.bin", Damage::cut_in_half, false}, {"particle.bin", Damage::garbage, false},
-    {"tarvik.dat", Damage::emptied, false},       {"tarvik.dat", Damage::cut_in_half, false},
+    {"system.srt", Damage::emptied, true},         {"system.srt", Damage::cut_in_half, true},
+    {"system.srt", Damage::garbage, true},         {"particle.bin", Damage::emptied, false},
+    {"particle.bin", Damage::cut_in_half, false},  {"particle.bin", Damage::garbage, false},
+    {"tarvik.dat", Damage::emptied, false},        {"tarvik.dat", Damage::cut_in_half, false},
     {"tarvik.dat", Damage::garbage, false},
 };
 
@@ -372,8 +374,7 @@ LimitedRun run_limited(const fs::path& dir, std::chrono::seconds limit, bool tig
             const rlimit none{0, 0};
             ::setrlimit(RLIMIT_FSIZE, &none);
         }
-        ::execl(TARVIK_PROGRAM, TARVIK_PROGRAM, "--headless", "--script", "script.txt",
-                static_cast<char*>(nullptr));
+        ::execl(TARVIK_PROGRAM, TARVIK_PROGRAM, "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -479,9 +480,7 @@ TEST_P(WhatAFileIs, NothingHangsNothingAbortsAndTheFileStaysAsItWas) {
             EXPECT_TRUE(read("menu.png") == intact_menu) << "the round did not go as with intact files";
         }
         return;
-    case Outcome::built_in:
-        EXPECT_TRUE(read("menu.png") == intact_menu) << "the built-in values were not used";
-        break;
+    case Outcome::built_in: EXPECT_TRUE(read("menu.png") == intact_menu) << "the built-in values were not used"; break;
     case Outcome::plays: break;
     }
     const std::string scores = read("vorn/result.srt");

@@ -101,8 +101,7 @@ protected:
         const int H = game_settings.stack_height;
         const std::vector<std::uint16_t> v(objects);
         const int n = static_cast<int>(v.size());
-        const std::uint16_t marker =
-            n > 0 ? r.kind_marker[find_kind(v.back())] : EMPTY_CELL;
+        const std::uint16_t marker = n > 0 ? r.kind_marker[find_kind(v.back())] : EMPTY_CELL;
         for (int c = 0; c < H; ++c) stack_cell(s, c) = c < n ? v[c] : marker;
         r.stack_count[s] = static_cast<std::int16_t>(n);
         r.stack_marker[s] = marker;

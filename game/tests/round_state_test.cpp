@@ -230,10 +230,8 @@ TEST_F(BoardLayout, CursorColumnTilesForEachCursor) {
     start_round();
     // half = 2: stacks at indices 2..6, index 4 is the line's row.
     const std::vector<std::pair<int, Cells>> cases = {
-        {0, {199, 109, 113, 117, 121, 125, 129, 133, 199}},
-        {1, {199, 109, 114, 118, 121, 125, 129, 133, 199}},
-        {2, {199, 109, 114, 125, 122, 125, 129, 133, 199}},
-        {3, {199, 109, 114, 125, 123, 126, 129, 133, 199}},
+        {0, {199, 109, 113, 117, 121, 125, 129, 133, 199}}, {1, {199, 109, 114, 118, 121, 125, 129, 133, 199}},
+        {2, {199, 109, 114, 125, 122, 125, 129, 133, 199}}, {3, {199, 109, 114, 125, 123, 126, 129, 133, 199}},
         {4, {199, 109, 114, 125, 123, 117, 130, 133, 199}},
     };
     for (const auto& [cursor, tiles] : cases) {
@@ -256,9 +254,17 @@ TEST_F(BoardLayout, ExitPathOfThreeStacksWithTheCursorOnTheLast) {
     // Left column rows 0..10: the path's end, blanks down to row 3, the
     // wall's top corner above the first stack, the wall beside it, its end
     // above the selected row, the row, the open corner below the last stack.
-    const Cells left = {EMPTY_CELL, TILE_BLANK, TILE_BLANK, TILE_BLANK,
-                        TILE_WALL_TOP_CORNER, TILE_WALL, TILE_WALL_END_ABOVE,
-                        EMPTY_CELL, TILE_WALL_BOTTOM_CORNER_OPEN, TILE_BLANK, TILE_BLANK};
+    const Cells left = {EMPTY_CELL,
+                        TILE_BLANK,
+                        TILE_BLANK,
+                        TILE_BLANK,
+                        TILE_WALL_TOP_CORNER,
+                        TILE_WALL,
+                        TILE_WALL_END_ABOVE,
+                        EMPTY_CELL,
+                        TILE_WALL_BOTTOM_CORNER_OPEN,
+                        TILE_BLANK,
+                        TILE_BLANK};
     for (int r = 0; r < 11; ++r) {
         EXPECT_EQ(b.exit_tiles[2 * r], left[r]) << r;
         EXPECT_EQ(b.exit_tiles[2 * r + 1], r < 8 ? EMPTY_CELL : TILE_BLANK) << r;
@@ -335,8 +341,8 @@ TEST_F(BoardLayout, KeyHintsShowOverTheNewBoardPicture) {
     start_round();
     host.display.clear_page(0);
     start_round();
-    const std::vector<std::tuple<int, int, int>> hints = {
-        {12, 15, 139}, {16, 15, 140}, {14, 16, 145}, {14, 14, 143}, {11, 12, 141}, {5, 12, 105}, {6, 12, 106}};
+    const std::vector<std::tuple<int, int, int>> hints = {{12, 15, 139}, {16, 15, 140}, {14, 16, 145}, {14, 14, 143},
+                                                          {11, 12, 141}, {5, 12, 105},  {6, 12, 106}};
     for (const auto& [col, row, tile] : hints)
         EXPECT_EQ(host.display.pixel(0, col * 26 + 13, row * 20 + 10), tile % 15 + 1) << "hint " << tile;
 }

@@ -40,7 +40,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("tarvik-run-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        dir =
+            fs::temp_directory_path() / ("tarvik-run-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "vorn");
         for (const char* asset : {"tarvik.dat", "particle.bin"})
@@ -51,13 +52,16 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    void write(const fs::path& name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
+    void write(const fs::path& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
     std::string read(const fs::path& name) const { return read_file(dir / name); }
     bool exists(const fs::path& name) const { return fs::exists(dir / name); }
 
     // Runs the program in the folder with the script; VORN names the
     // folder's "vorn" unless `with_vorn` is false.
-    RunResult run(const std::string& script, bool with_vorn = true, const std::string& extra = "--speaker-log speaker.txt") {
+    RunResult run(const std::string& script, bool with_vorn = true,
+                  const std::string& extra = "--speaker-log speaker.txt") {
         write("script.txt", script);
         const std::string vorn = with_vorn ? "VORN='" + (dir / "vorn").string() + "' " : "";
         const std::string command = "cd '" + dir.string() + "' && env -u VORN " + vorn + "'" + TARVIK_PROGRAM +
@@ -125,7 +129,8 @@ TEST_F(ScriptedProgram, ARoundToAFullLineRecordsTheTypedName) {
     const int t = SCORE_SCREEN_TICK + 60;
     script += "at " + std::to_string(t - 40) + " shot scores.png\n";
     const char* name = "Anna\r";
-    for (int i = 0; name[i]; ++i) script += "at " + std::to_string(t + 5 * i) + " key " + std::to_string(name[i]) + "\n";
+    for (int i = 0; name[i]; ++i)
+        script += "at " + std::to_string(t + 5 * i) + " key " + std::to_string(name[i]) + "\n";
     script += "at " + std::to_string(t + 100) + " shot menu.png\nat " + std::to_string(t + 120) + " key 27\n";
     const RunResult r = run(script);
     EXPECT_EQ(r.exit_code, 0) << r.output;
@@ -157,7 +162,7 @@ TEST_F(ScriptedProgram, TheSameScriptGivesTheSameRun) {
 
 TEST_F(ScriptedProgram, EscInTheNameEntryEndsTheProgramWithoutWriting) {
     const RunResult r = run(round_script() + "at " + std::to_string(SCORE_SCREEN_TICK + 60) + " key 65\nat " +
-                      std::to_string(SCORE_SCREEN_TICK + 70) + " key 27\n");
+                            std::to_string(SCORE_SCREEN_TICK + 70) + " key 27\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_FALSE(exists("vorn/result.srt"));
 }
@@ -176,8 +181,8 @@ TEST_F(ScriptedProgram, F10GoesBackToTheMenuWithoutAScoreScreen) {
 }
 
 TEST_F(ScriptedProgram, TheMenuTimesOutIntoTheComputersRound) {
-    const RunResult r = run(std::string(START_UP_SHOTS) + "at 560 shot timeout.png\nat 900 shot round.png\n" +
-                      "at 2000 key 27\n");
+    const RunResult r =
+        run(std::string(START_UP_SHOTS) + "at 560 shot timeout.png\nat 900 shot round.png\n" + "at 2000 key 27\n");
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(shot("timeout.png"), shot("title.png")) << "the title again after 360 ticks";
     EXPECT_NE(shot("round.png"), shot("menu.png"));
@@ -190,10 +195,12 @@ TEST_F(ScriptedProgram, WithoutSettingsFilesOrVornTheBuiltInValuesApply) {
     EXPECT_EQ(run(script, false).exit_code, 0);
     const auto built_in = shot("menu.png");
 
-    write("vorn/param.srt", "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
-                            "4   ; N objects\r\n3   ; N stacks\r\n");
-    write("system.srt", "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
-                        "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n");
+    write("vorn/param.srt",
+          "0   ; Level\r\n1   ; Sound\r\n7   ; Line\r\n5   ; Buffer\r\n7   ; Stack\r\n"
+          "4   ; N objects\r\n3   ; N stacks\r\n");
+    write("system.srt",
+          "t\r\n30 25 20 16 13 11 9 8 7\r\nt\r\n0 1 1 2 3 4 6 8\r\nt\r\n3 4 5 6 7 8 9 10 12\r\n"
+          "t\r\n50 60 70 80 90 100 125 150 200\r\nt\r\n10 8 6 5 4 3 2 2 2\r\nt\r\n2 4 5 8 10\r\n");
     EXPECT_EQ(run(script).exit_code, 0);
     EXPECT_EQ(shot("menu.png"), built_in) << "the same menu as with files of the built-in values";
 
@@ -281,9 +288,10 @@ TEST_F(ScriptedProgram, BadScriptsAndArgumentsAreRefusedWithAMessage) {
 TEST(Script, ParsesCommandsInTickOrderAndNamesTheBadLine) {
     Script s;
     std::string error;
-    ASSERT_TRUE(parse_script("# a run\n\ndate 1999-12-31 23:59:58\nat 20 key 27  # Esc\nat 10 key 19712\n"
-                             "at 15 shot x.png\n",
-                             s, error))
+    ASSERT_TRUE(
+        parse_script("# a run\n\ndate 1999-12-31 23:59:58\nat 20 key 27  # Esc\nat 10 key 19712\n"
+                     "at 15 shot x.png\n",
+                     s, error))
         << error;
     ASSERT_EQ(s.keys.size(), 2u);
     EXPECT_EQ(s.keys[0], (std::pair<std::uint32_t, int>{10, 19712}));
@@ -305,8 +313,8 @@ TEST(Script, ParsesCommandsInTickOrderAndNamesTheBadLine) {
     EXPECT_EQ(q.quit_tick, 12u);
     EXPECT_EQ(q.last_tick, 40u);
 
-    for (const char* bad : {"at x key 3\n", "at 5 key 70000\n", "date 1994-02-30 10:00:00\n", "at 5 shot\n",
-                            "wait 5\n", "at 5 quit now\n", "at quit\n"}) {
+    for (const char* bad : {"at x key 3\n", "at 5 key 70000\n", "date 1994-02-30 10:00:00\n", "at 5 shot\n", "wait 5\n",
+                            "at 5 quit now\n", "at quit\n"}) {
         Script t;
         EXPECT_FALSE(parse_script(std::string("at 1 key 3\n") + bad, t, error)) << bad;
         EXPECT_EQ(error.rfind("script line 2: ", 0), 0u) << error;

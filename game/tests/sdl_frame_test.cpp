@@ -64,8 +64,9 @@ Frame reference_frame(const Display& d, int width, int height) {
             std::uint32_t out = 0;
             for (int shift = 0; shift < 24; shift += 8) {
                 auto ch = [shift](std::uint32_t c) { return static_cast<int>(c >> shift & 255); };
-                const int value = ((128 - fy) * ((128 - fx) * ch(c00) + fx * ch(c10)) +
-                                   fy * ((128 - fx) * ch(c01) + fx * ch(c11))) >> 14;
+                const int value =
+                    ((128 - fy) * ((128 - fx) * ch(c00) + fx * ch(c10)) + fy * ((128 - fx) * ch(c01) + fx * ch(c11))) >>
+                    14;
                 out |= static_cast<std::uint32_t>(value) << shift;
             }
             f.pixels[static_cast<std::size_t>(top + y) * width + left + x] = out;
@@ -81,7 +82,8 @@ Frame sdl_renderer_frame(const Display& d, int width, int height) {
     Frame f{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
     std::vector<std::uint32_t> page(640 * 350);
     for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x) page[static_cast<std::size_t>(y) * 640 + x] = 0xFF000000u | rgb_of(d, d.pixel(0, x, y));
+        for (int x = 0; x < 640; ++x)
+            page[static_cast<std::size_t>(y) * 640 + x] = 0xFF000000u | rgb_of(d, d.pixel(0, x, y));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     SDL_Texture* small = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 350);
@@ -103,7 +105,8 @@ Frame sdl_renderer_frame(const Display& d, int width, int height) {
         for (int x = 0; x < width; ++x)
             f.pixels[static_cast<std::size_t>(y) * width + x] =
                 reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                       y * surface->pitch)[x] & 0xFFFFFFu;
+                                                       y * surface->pitch)[x] &
+                0xFFFFFFu;
     SDL_DestroyTexture(sharp);
     SDL_DestroyTexture(small);
     SDL_DestroyRenderer(r);

@@ -96,7 +96,8 @@ TEST_F(SdlWindowTest, APictureTilesAndTextShowInTheWindow) {
     // The picture: four bands of colours 1, 2, 4 and 5 down the page.
     IndexedImage picture(640, 350);
     for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x) picture.at(x, y) = static_cast<std::uint8_t>(y < 88 ? 1 : y < 175 ? 2 : y < 262 ? 4 : 5);
+        for (int x = 0; x < 640; ++x)
+            picture.at(x, y) = static_cast<std::uint8_t>(y < 88 ? 1 : y < 175 ? 2 : y < 262 ? 4 : 5);
     EgaPalette registers = DEFAULT_EGA_PALETTE;
     registers[1] = 0x14;  // the brown of the game's palettes
     const std::string library = file("tarvik.dat", build_image_library({{"sort.pcx", encode_pcx(picture, registers)}}));
@@ -131,8 +132,10 @@ TEST_F(SdlWindowTest, APictureTilesAndTextShowInTheWindow) {
         int x, y;
         Rgb colour;
     } probes[] = {
-        {20, 40, brown},        {600, 130, green},
-        {20, 220, ega_register_colour(0x04)},  {320, 250, ega_register_colour(0x04)},
+        {20, 40, brown},
+        {600, 130, green},
+        {20, 220, ega_register_colour(0x04)},
+        {320, 250, ega_register_colour(0x04)},
         {9 * 26 + 13, 3 * 20 + 10, ega_register_colour(DEFAULT_PALETTE[9])},
         {11 * 26 + 13, 4 * 20 + 10, ega_register_colour(DEFAULT_PALETTE[14])},
         {10 * 26 + 13, 3 * 20 + 10, ega_register_colour(DEFAULT_PALETTE[10])},
@@ -164,7 +167,9 @@ TEST_F(SdlWindowTest, APictureTilesAndTextShowInTheWindow) {
 
 TEST_F(SdlWindowTest, KeysTypedIntoTheWindowArriveAsGameKeyCodes) {
     settle();
-    const std::string keys = "xdotool search --sync --name '^tarvik$' windowfocus --sync key --delay 30 Right a A KP_8 F10 Return Num_Lock KP_6 b Num_Lock";
+    const std::string keys =
+        "xdotool search --sync --name '^tarvik$' windowfocus --sync key --delay 30 Right a A KP_8 F10 Return Num_Lock "
+        "KP_6 b Num_Lock";
     ASSERT_EQ(std::system(keys.c_str()), 0);
     std::vector<int> got;
     for (int i = 0; i < 400 && got.size() < 8; ++i)
@@ -193,8 +198,10 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
         std::fputs("still running\n", stderr);
         std::exit(7);
     };
-    EXPECT_EXIT(close_and([] { for (int i = 0; i < 20; ++i) poll_key(); }), ::testing::ExitedWithCode(0),
-                "the quit handler ran");
+    EXPECT_EXIT(close_and([] {
+                    for (int i = 0; i < 20; ++i) poll_key();
+                }),
+                ::testing::ExitedWithCode(0), "the quit handler ran");
     EXPECT_EXIT(close_and([] { wait_key_or_ticks(20); }), ::testing::ExitedWithCode(0), "the quit handler ran");
 }
 
@@ -263,7 +270,8 @@ TEST(SdlAcceleratedWindowTest, ChangedAreasReachTheWindowAndTheRestStays) {
     // Cells of 26 x 20 in colours 1..15 by position.
     auto cell_colour = [](int col, int row) { return (col * 7 + row * 3) % 15 + 1; };
     for (int row = 0; row < 17; ++row)
-        for (int col = 0; col < 24; ++col) fill_box(cell_colour(col, row), col * 26, row * 20, col * 26 + 25, row * 20 + 19);
+        for (int col = 0; col < 24; ++col)
+            fill_box(cell_colour(col, row), col * 26, row * 20, col * 26 + 25, row * 20 + 19);
     for (int i = 0; i < 6; ++i) poll_key();
     // Three changes: one in a cell starting off a byte boundary, one
     // within a single byte's columns, one at the right edge.

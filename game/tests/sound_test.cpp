@@ -81,12 +81,10 @@ TEST_F(Sound, ToneFrequencyIsWhatTheTimerDivisorGives) {
         double given;
     };
     const Case cases[] = {
-        {440, 1193180.0 / 2711},    // 440.12 Hz
-        {300, 1193180.0 / 3977},
-        {1100, 1193180.0 / 1084},
-        {60, 1193180.0 / 19886},
-        {18, 1193180.0 / 751},      // 66287 does not fit in 16 bits: 0x102EF -> 0x02EF
-        {10, 1193180.0 / 53782},    // 119318 -> 0xD216
+        {440, 1193180.0 / 2711},  // 440.12 Hz
+        {300, 1193180.0 / 3977}, {1100, 1193180.0 / 1084},
+        {60, 1193180.0 / 19886}, {18, 1193180.0 / 751},  // 66287 does not fit in 16 bits: 0x102EF -> 0x02EF
+        {10, 1193180.0 / 53782},                         // 119318 -> 0xD216
         {9960, 1193180.0 / 119},
     };
     for (const Case& c : cases) {
@@ -149,17 +147,29 @@ const std::vector<EffectCase>& effect_cases() {
         {"line_to_buffer", sound_line_to_buffer, {60}, 2, {}, true, false},
         {"tab", sound_tab, {200}, 2, {}, true, false},
         {"arrival", sound_arrival, {1100}, 1, {}, false, false},
-        {"buffer_to_stack", sound_buffer_to_stack,
-         {300, 400, 500, 600, 700, 800, 900, 1000, 1100}, 0, std::vector<int>(9, 8), false, false},
-        {"stack_to_buffer", sound_stack_to_buffer,
-         {1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300}, 0, std::vector<int>(10, 8), false, false},
-        {"game_over", sound_game_over,
-         {300, 280, 260, 240, 220, 200, 180, 160, 140, 120, 100, 80, 60, 40,
-          30, 230, 430, 630, 830, 1030, 1230, 1430, 1630, 1830},
+        {"buffer_to_stack",
+         sound_buffer_to_stack,
+         {300, 400, 500, 600, 700, 800, 900, 1000, 1100},
          0,
-         {3, 3, 3, 3, 4, 4, 5, 5, 6, 7, 9, 11, 15, 22,   // 90 / n
+         std::vector<int>(9, 8),
+         false,
+         false},
+        {"stack_to_buffer",
+         sound_stack_to_buffer,
+         {1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300},
+         0,
+         std::vector<int>(10, 8),
+         false,
+         false},
+        {"game_over",
+         sound_game_over,
+         {300, 280, 260, 240, 220, 200, 180, 160,  140,  120,  100,  80,
+          60,  40,  30,  230, 430, 630, 830, 1030, 1230, 1430, 1630, 1830},
+         0,
+         {3,  3, 3, 3, 4, 4, 5, 5, 6, 7, 9, 11, 15, 22,  // 90 / n
           15, 6, 5, 5, 5, 5, 5, 5, 5, 5},                // 30 / n + 5
-         true, true},
+         true,
+         true},
     };
     return cases;
 }
@@ -445,9 +455,11 @@ TEST_F(Sound, TheListHoldsTenTunes) {
 TEST_F(Sound, OnlyTheLastTuneToTakeANoteSounds) {
     add_idle_handler(&player);
     hp.read_step_us = 0;  // time moves only when the test moves it
-    auto to_tick = [&](std::uint32_t t) { hp.time_us = static_cast<std::uint64_t>(std::ceil(t * MICROSECONDS_PER_TICK)); };
+    auto to_tick = [&](std::uint32_t t) {
+        hp.time_us = static_cast<std::uint64_t>(std::ceil(t * MICROSECONDS_PER_TICK));
+    };
     auto pitch_of = [](const TuneRecord& r, int i) { return PITCH_TABLE[r.notes[i].pitch + r.transpose]; };
-    TuneRecord low = record_of(STACK_TUNES[6]);   // first notes 4 ticks each
+    TuneRecord low = record_of(STACK_TUNES[6]);  // first notes 4 ticks each
     TuneRecord high = record_of(STACK_TUNES[2]);
     start_tune(low);
     start_tune(high);
@@ -510,15 +522,15 @@ TEST_F(Sound, ShutdownEmptiesTheListAndSilencesTheSpeaker) {
 TEST_F(Sound, MalformedRecordsPlayWithoutHarm) {
     add_idle_handler(&player);
     const Note notes[] = {{1, 5}, {90, 5}, {0, 4}, {2, 0}};
-    TuneRecord none;            // no notes at all
-    TuneRecord past_table;      // transposed beyond the table's top
+    TuneRecord none;        // no notes at all
+    TuneRecord past_table;  // transposed beyond the table's top
     past_table.notes = notes;
     past_table.transpose = 50;
-    TuneRecord no_tempo;        // tempo 0 plays as 1
+    TuneRecord no_tempo;  // tempo 0 plays as 1
     no_tempo.notes = notes;
     no_tempo.tempo = 0;
     no_tempo.tempo_mode = -1;
-    TuneRecord endless_empty;   // repeats an empty tune forever: takes no notes
+    TuneRecord endless_empty;  // repeats an empty tune forever: takes no notes
     const Note empty[] = {{7, 0}};
     endless_empty.notes = empty;
     endless_empty.repeats = TUNE_ENDLESS;
@@ -534,9 +546,9 @@ TEST_F(Sound, MalformedRecordsPlayWithoutHarm) {
     EXPECT_EQ(endless_empty.position, 0);
     // Past the table's top is silence, not a read past its end.
     for (const Heard& h : heard())
-        EXPECT_TRUE(std::any_of(PITCH_TABLE.begin(), PITCH_TABLE.end(),
-                                [&](std::uint16_t f) { return std::abs(h.hz - f) < 0.01 * f; }))
-            << h.hz;
+        EXPECT_TRUE(std::any_of(PITCH_TABLE.begin(), PITCH_TABLE.end(), [&](std::uint16_t f) {
+            return std::abs(h.hz - f) < 0.01 * f;
+        })) << h.hz;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 // colour (k + 1) % 16, so a cell shows which sprite it holds.
 IndexedImage sprite_image(int k) {
     IndexedImage image(SPRITE_WIDTH, SPRITE_HEIGHT, static_cast<std::uint8_t>(k % 16));
-    for (int x = 0; x < SPRITE_WIDTH; ++x) image.at(x, 0) = image.at(x, SPRITE_HEIGHT - 1) = static_cast<std::uint8_t>((k + 1) % 16);
+    for (int x = 0; x < SPRITE_WIDTH; ++x)
+        image.at(x, 0) = image.at(x, SPRITE_HEIGHT - 1) = static_cast<std::uint8_t>((k + 1) % 16);
     return image;
 }
 

@@ -26,8 +26,7 @@ constexpr QSize BITMAP_SIZE{200, 60};
 // draws nothing, so the icon shows through.
 class InvisibleButton final : public QPushButton {
 public:
-    InvisibleButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
-    {
+    InvisibleButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
         setFlat(true);
         setAutoDefault(false);
         setFocusPolicy(Qt::NoFocus);
@@ -38,8 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
-QLabel* centred(const QString& text, QWidget* parent)
-{
+QLabel* centred(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -47,31 +45,25 @@ QLabel* centred(const QString& text, QWidget* parent)
 
 }  // namespace
 
-QString text_resource(int number)
-{
+QString text_resource(int number) {
     init_report_resources();
     const char* path = number == TEXT_WARRANTY ? ":/report/warranty.txt"
                        : number == TEXT_MAKERS ? ":/report/makers.txt"
                                                : nullptr;
-    if (!path)
-        return {};
+    if (!path) return {};
     QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
-QPixmap about_bitmap()
-{
+QPixmap about_bitmap() {
     init_report_resources();
     QPixmap picture(QStringLiteral(":/report/about.svg"));
-    if (picture.isNull())
-        return picture;
+    if (picture.isNull()) return picture;
     return picture.size() == BITMAP_SIZE ? picture : picture.scaled(BITMAP_SIZE);
 }
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
-{
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("About Belvane"));
     bitmap_ = about_bitmap();
     warranty_text_ = text_resource(TEXT_WARRANTY);
@@ -81,8 +73,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     auto* icon_place = new QWidget(this);
     icon_place->setFixedSize(32, 32);
     auto* icon = new QLabel(icon_place);
-    QIcon program_icon = parent && !parent->windowIcon().isNull() ? parent->windowIcon()
-                                                                  : QApplication::windowIcon();
+    QIcon program_icon = parent && !parent->windowIcon().isNull() ? parent->windowIcon() : QApplication::windowIcon();
     icon->setPixmap(program_icon.pixmap(32, 32));
     icon->setGeometry(0, 0, 32, 32);
     revision_button_ = new InvisibleButton(tr("&v"), icon_place);
@@ -124,8 +115,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     makers_ = new QPushButton(tr("Makers"), this);
     about_ = new QPushButton(tr("About"), this);
     about_->setEnabled(false);
-    for (QPushButton* b : {warranty_, makers_, about_})
-        b->setAutoDefault(false);
+    for (QPushButton* b : {warranty_, makers_, about_}) b->setAutoDefault(false);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok_);
     buttons->addSpacing(10);
@@ -157,17 +147,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     ok_->setFocus(Qt::OtherFocusReason);
 }
 
-void AboutBox::paintEvent(QPaintEvent* event)
-{
+void AboutBox::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (bitmap_.isNull())
-        return;
+    if (bitmap_.isNull()) return;
     QPainter painter(this);
     painter.drawPixmap(BITMAP_AT, bitmap_, QRect(QPoint(0, 0), BITMAP_SIZE));
 }
 
-void AboutBox::show_text(int number)
-{
+void AboutBox::show_text(int number) {
     texts_->hide();
     text_box_->setPlainText(number == TEXT_WARRANTY ? warranty_text_ : makers_text_);
     for (QTextBlock block = text_box_->document()->begin(); block.isValid(); block = block.next()) {
@@ -185,8 +172,7 @@ void AboutBox::show_text(int number)
     ok_->setDefault(true);
 }
 
-void AboutBox::show_about()
-{
+void AboutBox::show_about() {
     text_box_->hide();
     texts_->show();
     revision_->setVisible(revision_on_);
@@ -198,15 +184,13 @@ void AboutBox::show_about()
     ok_->setFocus(Qt::OtherFocusReason);
 }
 
-void AboutBox::toggle_revision()
-{
+void AboutBox::toggle_revision() {
     revision_on_ = !revision_on_;
     revision_->setVisible(revision_on_);
     ok_->setFocus(Qt::OtherFocusReason);
 }
 
-void show_about_box(QWidget* owner)
-{
+void show_about_box(QWidget* owner) {
     AboutBox box(owner);
     box.exec();
 }

@@ -32,10 +32,10 @@ public:
     QPushButton* makers_button() const { return makers_; }
     QPushButton* about_button() const { return about_; }
     QPushButton* revision_button() const { return revision_button_; }
-    QLabel* title_text() const { return title_; }        // 106
-    QLabel* revision_text() const { return revision_; }  // 107
-    QLabel* maker_line(int i) const { return lines_[i]; } // 108, 109, 110
-    QTextEdit* text_box() const { return text_box_; }     // 111
+    QLabel* title_text() const { return title_; }          // 106
+    QLabel* revision_text() const { return revision_; }    // 107
+    QLabel* maker_line(int i) const { return lines_[i]; }  // 108, 109, 110
+    QTextEdit* text_box() const { return text_box_; }      // 111
     bool revision_shown() const { return revision_on_; }
 
 protected:

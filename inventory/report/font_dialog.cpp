@@ -19,41 +19,31 @@
 
 namespace belvane::report {
 
-int form_font_points(int height)
-{
+int form_font_points(int height) {
     int pixels = std::abs(height);
     int points = (pixels * 72 + SCREEN_DPI / 2) / SCREEN_DPI;
     return std::clamp(points, FONT_SMALLEST_POINTS, FONT_LARGEST_POINTS);
 }
 
-int form_font_height(int points)
-{
-    return -((points * SCREEN_DPI + 36) / 72);
-}
+int form_font_height(int points) { return -((points * SCREEN_DPI + 36) / 72); }
 
-QString plain_family(const QString& family)
-{
+QString plain_family(const QString& family) {
     static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
     QString plain = family;
     plain.remove(foundry);
     return plain;
 }
 
-QStringList listed_faces(const std::vector<FaceDescription>& faces)
-{
+QStringList listed_faces(const std::vector<FaceDescription>& faces) {
     QStringList listed;
     for (const FaceDescription& face : faces) {
         const QString name = plain_family(face.family);
-        if (name.isEmpty() || !face.scalable || face.symbol || !face.covers_windows1252)
-            continue;
-        if (plain_family(face.resolves_to).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
+        if (name.isEmpty() || !face.scalable || face.symbol || !face.covers_windows1252) continue;
+        if (plain_family(face.resolves_to).compare(name, Qt::CaseInsensitive) != 0) continue;
         // The header keeps the name in Windows-1252, in 31 bytes.
         std::string bytes;
-        if (!to_windows1252(name, bytes) || bytes.size() >= FACE_NAME_SIZE)
-            continue;
-        if (!listed.contains(name, Qt::CaseInsensitive))
-            listed << name;
+        if (!to_windows1252(name, bytes) || bytes.size() >= FACE_NAME_SIZE) continue;
+        if (!listed.contains(name, Qt::CaseInsensitive)) listed << name;
     }
     listed.sort(Qt::CaseInsensitive);
     return listed;
@@ -62,12 +52,10 @@ QStringList listed_faces(const std::vector<FaceDescription>& faces)
 namespace {
 
 // Every character Windows-1252 holds, from the blank on.
-QString windows1252_characters()
-{
+QString windows1252_characters() {
     std::string bytes;
     for (int b = 0x20; b <= 0xFF; ++b)
-        if (b != 0x7F)
-            bytes += static_cast<char>(b);
+        if (b != 0x7F) bytes += static_cast<char>(b);
     QString text = from_windows1252(bytes);
     text.remove(QChar(UNDEFINED_BYTE_SHOWN));
     return text;
@@ -75,8 +63,7 @@ QString windows1252_characters()
 
 }  // namespace
 
-std::vector<FaceDescription> installed_faces()
-{
+std::vector<FaceDescription> installed_faces() {
     static const QString characters = windows1252_characters();
     std::vector<FaceDescription> faces;
     for (const QString& family : QFontDatabase::families()) {
@@ -87,21 +74,16 @@ std::vector<FaceDescription> installed_faces()
         face.scalable = QFontDatabase::isSmoothlyScalable(family);
         face.symbol = QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
         const QRawFont raw = QRawFont::fromFont(font);
-        face.covers_windows1252 =
-            raw.isValid() && std::all_of(characters.begin(), characters.end(),
-                                         [&raw](QChar c) { return raw.supportsCharacter(c); });
+        face.covers_windows1252 = raw.isValid() && std::all_of(characters.begin(), characters.end(),
+                                                               [&raw](QChar c) { return raw.supportsCharacter(c); });
         faces.push_back(face);
     }
     return faces;
 }
 
-QString standing_in_for(const QString& face)
-{
-    return plain_family(QFontInfo(QFont(face)).family());
-}
+QString standing_in_for(const QString& face) { return plain_family(QFontInfo(QFont(face)).family()); }
 
-FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
-{
+FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Font"));
     face_ = new QComboBox(this);
     face_->setEditable(false);
@@ -172,8 +154,7 @@ FontDialog::FontDialog(const FormFont& font, QWidget* parent) : QDialog(parent)
     update_sample();
 }
 
-FormFont FontDialog::chosen() const
-{
+FormFont FontDialog::chosen() const {
     FormFont font;
     font.height = static_cast<std::int16_t>(form_font_height(size_->currentData().toInt()));
     font.weight = static_cast<std::int16_t>(bold_->isChecked() ? 700 : 400);
@@ -181,16 +162,14 @@ FormFont FontDialog::chosen() const
     // The file's face is kept byte for byte unless another face is chosen;
     // every listed face has a name the header can hold.
     std::string face;
-    if (face_->currentIndex() == original_index_ || !to_windows1252(chosen_family(), face))
-        face = original_face_;
+    if (face_->currentIndex() == original_index_ || !to_windows1252(chosen_family(), face)) face = original_face_;
     font.set_face_name(face);
     return font;
 }
 
 QString FontDialog::chosen_family() const { return face_->currentText(); }
 
-void FontDialog::update_sample()
-{
+void FontDialog::update_sample() {
     FormFont font = chosen();
     QFont shown(from_windows1252(font.face_name()));
     shown.setPixelSize(-font.height);

@@ -19,10 +19,10 @@ namespace belvane::report {
 
 // A face of the font database as the dialog judges it.
 struct FaceDescription {
-    QString family;            // as the database names it, perhaps with "[foundry]"
-    QString resolves_to;       // the family a font of that name really uses
+    QString family;       // as the database names it, perhaps with "[foundry]"
+    QString resolves_to;  // the family a font of that name really uses
     bool scalable = true;
-    bool symbol = false;       // a symbol or picture font
+    bool symbol = false;              // a symbol or picture font
     bool covers_windows1252 = false;  // has a glyph for each character of Windows-1252
 };
 
@@ -77,8 +77,8 @@ private:
     QString chosen_family() const;
 
     QComboBox* face_ = nullptr;
-    std::string original_face_;   // the face the dialog opened with, as stored
-    int original_index_ = -1;     // its row in face_
+    std::string original_face_;  // the face the dialog opened with, as stored
+    int original_index_ = -1;    // its row in face_
     QLabel* stand_in_ = nullptr;
     QComboBox* size_ = nullptr;
     QCheckBox* bold_ = nullptr;

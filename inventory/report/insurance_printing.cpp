@@ -19,15 +19,13 @@ namespace belvane::report {
 
 namespace {
 
-std::string utf8(const QString& text)
-{
+std::string utf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // A name of the file system (bytes) as UTF-8 text for the report.
-std::string file_system_text(const std::string& name)
-{
+std::string file_system_text(const std::string& name) {
     return utf8(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))));
 }
 
@@ -42,21 +40,17 @@ public:
 
 }  // namespace
 
-bool read_insurance_records(ReportHost& host, bool whole_file, std::vector<ReportRecord>& records)
-{
+bool read_insurance_records(ReportHost& host, bool whole_file, std::vector<ReportRecord>& records) {
     const InventoryFile& file = host.file();
     return read_report_records(host.services(), file, host.definition(),
                                whole_file ? file.total_count : file.selected_count, records);
 }
 
-void build_insurance_job(ReportHost& host, InsuranceJob& job)
-{
-    job.report = build_insurance_report(job.records, host.definition(), job.options.grouping,
-                                        job.options.printed);
+void build_insurance_job(ReportHost& host, InsuranceJob& job) {
+    job.report = build_insurance_report(job.records, host.definition(), job.options.grouping, job.options.printed);
 }
 
-bool paint_insurance_job(ReportHost& host, const InsuranceJob& job, QPrinter& printer)
-{
+bool paint_insurance_job(ReportHost& host, const InsuranceJob& job, QPrinter& printer) {
     WaitCursor wait;
     // Copies are laid out here, as Print List lays out its own, so that the
     // page order is ours; the count chosen stays in the settings afterwards.
@@ -72,26 +66,22 @@ bool paint_insurance_job(ReportHost& host, const InsuranceJob& job, QPrinter& pr
     const QMarginsF wanted(std::max(own.left(), REPORT_MARGIN_MM), std::max(own.top(), REPORT_MARGIN_MM),
                            std::max(own.right(), REPORT_MARGIN_MM), std::max(own.bottom(), REPORT_MARGIN_MM));
     printer.setPageMargins(wanted, QPageLayout::Millimeter);
-    bool painted = paint_insurance_report(printer, job.report, job.options, host.definition().font,
-                                          nullptr, copies, collate);
+    bool painted =
+        paint_insurance_report(printer, job.report, job.options, host.definition().font, nullptr, copies, collate);
     printer.setPageLayout(layout);
     printer.setCopyCount(copies);
-    if (!painted)
-        report_job_not_started(host);
+    if (!painted) report_job_not_started(host);
     return painted;
 }
 
-bool print_insurance_report(ReportHost& host, const InsuranceJob& job)
-{
+bool print_insurance_report(ReportHost& host, const InsuranceJob& job) {
     PrintSettings& settings = host.print_settings();
-    if (!settings.ask(PrintDialogKind::print, host.owner()))
-        return false;
+    if (!settings.ask(PrintDialogKind::print, host.owner())) return false;
     return paint_insurance_job(host, job, settings.printer());
 }
 
 void preview_insurance_report(ReportHost& host, const InsuranceJob& job,
-                              const std::function<void(QPrintPreviewDialog&)>& run)
-{
+                              const std::function<void(QPrintPreviewDialog&)>& run) {
     QPrinter& printer = host.print_settings().printer();
     QPrintPreviewDialog preview(&printer, host.owner());
     preview.setWindowTitle(QObject::tr("Print Preview"));
@@ -104,10 +94,8 @@ void preview_insurance_report(ReportHost& host, const InsuranceJob& job,
         preview.exec();
 }
 
-void insurance_report_command(ReportHost& host)
-{
-    if (!host.check_and_write())
-        return;
+void insurance_report_command(ReportHost& host) {
+    if (!host.check_and_write()) return;
     InventoryFile& file = host.file();
     if (file.total_count <= 0 || file.selected_count <= 0) {
         host.restore_focus();
@@ -124,8 +112,7 @@ void insurance_report_command(ReportHost& host)
         // The selection is the first entries of the index, so its records are
         // the first of the whole file's.
         for (const ReportRecord& r : job.records)
-            if (r.number <= file.selected_count)
-                selection.push_back(r);
+            if (r.number <= file.selected_count) selection.push_back(r);
     }
     const CalendarDate today = today_local();
     InsuranceReportChoices choices;
@@ -137,21 +124,21 @@ void insurance_report_command(ReportHost& host)
         build_insurance_report(job.records, host.definition(), ReportGrouping::none, today).amounts_in_use;
     choices.default_title = report_qstring(default_report_title(file_system_text(file.title), today));
 
-    InsuranceReportDialog dialog(choices, [&host](int context) { host.show_help(context); }, host.owner());
+    InsuranceReportDialog dialog(
+        choices, [&host](int context) { host.show_help(context); }, host.owner());
     if (dialog.exec() != QDialog::Accepted) {
         host.restore_focus();
         return;
     }
-    if (!dialog.whole_file())
-        job.records = std::move(selection);
+    if (!dialog.whole_file()) job.records = std::move(selection);
     ReportOptions& o = job.options;
     o.grouping = dialog.grouping();
     o.columns = dialog.columns();
     o.descriptions = dialog.descriptions();
     o.title = utf8(dialog.title());
-    o.file_path = utf8(QFileInfo(QFile::decodeName(QByteArray(
-                                     file.path.data(), static_cast<qsizetype>(file.path.size()))))
-                           .absoluteFilePath());
+    o.file_path =
+        utf8(QFileInfo(QFile::decodeName(QByteArray(file.path.data(), static_cast<qsizetype>(file.path.size()))))
+                 .absoluteFilePath());
     o.printed = today;
     o.whole_file = dialog.whole_file();
     build_insurance_job(host, job);

@@ -17,20 +17,18 @@ namespace {
 QString records_text(int n) { return n == 1 ? QObject::tr("1 record") : QObject::tr("%1 records").arg(n); }
 
 // The amount columns' labels with their keys.
-constexpr const char* AMOUNT_LABELS[REPORT_AMOUNT_COUNT] = {"Purchase &Price", "&Appraised Value",
-                                                             "&Insured Amount"};
+constexpr const char* AMOUNT_LABELS[REPORT_AMOUNT_COUNT] = {"Purchase &Price", "&Appraised Value", "&Insured Amount"};
 
 }  // namespace
 
-InsuranceReportDialog::InsuranceReportDialog(const InsuranceReportChoices& choices,
-                                             std::function<void(int)> help, QWidget* parent)
-    : QDialog(parent), choices_(choices)
-{
+InsuranceReportDialog::InsuranceReportDialog(const InsuranceReportChoices& choices, std::function<void(int)> help,
+                                             QWidget* parent)
+    : QDialog(parent), choices_(choices) {
     setWindowTitle(tr("Print Insurance Report"));
 
     auto* records = new QGroupBox(tr("Records"), this);
-    selection_ = new QRadioButton(
-        tr("&Selected records (%1), in their current order").arg(choices.selected_count), records);
+    selection_ =
+        new QRadioButton(tr("&Selected records (%1), in their current order").arg(choices.selected_count), records);
     whole_file_ = new QRadioButton(tr("&Whole file (%1)").arg(records_text(choices.total_count)), records);
     selection_->setChecked(true);
     auto* records_layout = new QVBoxLayout(records);
@@ -43,8 +41,7 @@ InsuranceReportDialog::InsuranceReportDialog(const InsuranceReportChoices& choic
     not_grouped_ = new QRadioButton(tr("&No grouping"), grouping);
     by_location_->setChecked(true);
     auto* grouping_layout = new QHBoxLayout(grouping);
-    for (QRadioButton* b : {by_location_, by_category_, not_grouped_})
-        grouping_layout->addWidget(b);
+    for (QRadioButton* b : {by_location_, by_category_, not_grouped_}) grouping_layout->addWidget(b);
     grouping_layout->addStretch();
 
     auto* amounts = new QGroupBox(tr("Amount columns"), this);
@@ -80,8 +77,7 @@ InsuranceReportDialog::InsuranceReportDialog(const InsuranceReportChoices& choic
         accept();
     });
     connect(help_button, &QPushButton::clicked, this, [help] {
-        if (help)
-            help(HELP_INSURANCE_REPORT);
+        if (help) help(HELP_INSURANCE_REPORT);
     });
     connect(whole_file_, &QRadioButton::toggled, this, &InsuranceReportDialog::scope_changed);
 
@@ -96,45 +92,35 @@ InsuranceReportDialog::InsuranceReportDialog(const InsuranceReportChoices& choic
     title_->selectAll();
 }
 
-void InsuranceReportDialog::scope_changed()
-{
+void InsuranceReportDialog::scope_changed() {
     // Until the user picks columns, they follow the records chosen.
-    if (amounts_touched_)
-        return;
+    if (amounts_touched_) return;
     const AmountFlags& in_use = whole_file() ? choices_.file_amounts : choices_.selection_amounts;
-    for (int a = 0; a < REPORT_AMOUNT_COUNT; ++a)
-        amounts_[a]->setChecked(in_use[static_cast<std::size_t>(a)]);
+    for (int a = 0; a < REPORT_AMOUNT_COUNT; ++a) amounts_[a]->setChecked(in_use[static_cast<std::size_t>(a)]);
 }
 
 bool InsuranceReportDialog::whole_file() const { return whole_file_->isChecked(); }
 
-ReportGrouping InsuranceReportDialog::grouping() const
-{
-    if (by_category_->isChecked())
-        return ReportGrouping::category;
-    if (not_grouped_->isChecked())
-        return ReportGrouping::none;
+ReportGrouping InsuranceReportDialog::grouping() const {
+    if (by_category_->isChecked()) return ReportGrouping::category;
+    if (not_grouped_->isChecked()) return ReportGrouping::none;
     return ReportGrouping::location;
 }
 
-AmountFlags InsuranceReportDialog::columns() const
-{
+AmountFlags InsuranceReportDialog::columns() const {
     AmountFlags flags{};
-    for (int a = 0; a < REPORT_AMOUNT_COUNT; ++a)
-        flags[static_cast<std::size_t>(a)] = amounts_[a]->isChecked();
+    for (int a = 0; a < REPORT_AMOUNT_COUNT; ++a) flags[static_cast<std::size_t>(a)] = amounts_[a]->isChecked();
     return flags;
 }
 
 bool InsuranceReportDialog::descriptions() const { return descriptions_->isChecked(); }
 
-QString InsuranceReportDialog::title() const
-{
+QString InsuranceReportDialog::title() const {
     QString typed = title_->text().trimmed();
     return typed.isEmpty() ? choices_.default_title : title_->text();
 }
 
-QRadioButton* InsuranceReportDialog::grouping_button(ReportGrouping g) const
-{
+QRadioButton* InsuranceReportDialog::grouping_button(ReportGrouping g) const {
     switch (g) {
     case ReportGrouping::category: return by_category_;
     case ReportGrouping::none: return not_grouped_;
@@ -143,8 +129,7 @@ QRadioButton* InsuranceReportDialog::grouping_button(ReportGrouping g) const
     return by_location_;
 }
 
-QCheckBox* InsuranceReportDialog::amount_box(int column) const
-{
+QCheckBox* InsuranceReportDialog::amount_box(int column) const {
     return column >= 0 && column < REPORT_AMOUNT_COUNT ? amounts_[column] : nullptr;
 }
 

@@ -35,8 +35,7 @@ struct InsuranceReportChoices {
 class InsuranceReportDialog : public QDialog {
     Q_OBJECT
 public:
-    InsuranceReportDialog(const InsuranceReportChoices& choices, std::function<void(int)> help,
-                          QWidget* parent);
+    InsuranceReportDialog(const InsuranceReportChoices& choices, std::function<void(int)> help, QWidget* parent);
 
     // Valid after OK or Preview.
     bool whole_file() const;

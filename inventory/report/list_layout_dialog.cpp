@@ -15,8 +15,7 @@ namespace {
 
 constexpr int FIELD_ROLE = Qt::UserRole;
 
-QListWidget* make_list(QWidget* parent, const char* name)
-{
+QListWidget* make_list(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -27,11 +26,9 @@ QListWidget* make_list(QWidget* parent, const char* name)
 
 }  // namespace
 
-ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const ListLayout& layout,
-                                   MessageSink& messages, std::function<void(int)> help,
-                                   QWidget* parent)
-    : QDialog(parent), messages_(messages)
-{
+ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const ListLayout& layout, MessageSink& messages,
+                                   std::function<void(int)> help, QWidget* parent)
+    : QDialog(parent), messages_(messages) {
     setWindowTitle(tr("List Layout"));
     not_listed_ = make_list(this, "not_listed");
     listed_ = make_list(this, "listed");
@@ -44,8 +41,7 @@ ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const List
     remove_ = new QPushButton(tr("< &Remove"), this);
     include_all_ = new QPushButton(tr("In&clude All >>"), this);
     remove_all_ = new QPushButton(tr("<< Re&move All"), this);
-    for (QPushButton* b : {include_, remove_, include_all_, remove_all_})
-        b->setAutoDefault(false);
+    for (QPushButton* b : {include_, remove_, include_all_, remove_all_}) b->setAutoDefault(false);
 
     auto* moves = new QVBoxLayout;
     moves->addStretch();
@@ -61,8 +57,7 @@ ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const List
     connect(buttons, &QDialogButtonBox::accepted, this, &ListLayoutDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ListLayoutDialog::reject);
     connect(help_button, &QPushButton::clicked, this, [help] {
-        if (help)
-            help(HELP_LIST_LAYOUT);
+        if (help) help(HELP_LIST_LAYOUT);
     });
 
     auto* grid = new QGridLayout(this);
@@ -93,10 +88,8 @@ ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const List
     remove_->setEnabled(false);
     update_all_buttons();
 
-    connect(not_listed_, &QListWidget::itemSelectionChanged, this,
-            [this] { selection_changed(not_listed_); });
-    connect(listed_, &QListWidget::itemSelectionChanged, this,
-            [this] { selection_changed(listed_); });
+    connect(not_listed_, &QListWidget::itemSelectionChanged, this, [this] { selection_changed(not_listed_); });
+    connect(listed_, &QListWidget::itemSelectionChanged, this, [this] { selection_changed(listed_); });
     connect(not_listed_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         not_listed_->setCurrentItem(item);
         include();
@@ -111,65 +104,50 @@ ListLayoutDialog::ListLayoutDialog(std::span<const ListField> fields, const List
     connect(remove_all_, &QPushButton::clicked, this, &ListLayoutDialog::remove_all);
 }
 
-int ListLayoutDialog::field_of(const QListWidgetItem* item)
-{
-    return item->data(FIELD_ROLE).toInt();
-}
+int ListLayoutDialog::field_of(const QListWidgetItem* item) { return item->data(FIELD_ROLE).toInt(); }
 
-void ListLayoutDialog::selection_changed(QListWidget* list)
-{
-    if (list->selectedItems().isEmpty())
-        return;
+void ListLayoutDialog::selection_changed(QListWidget* list) {
+    if (list->selectedItems().isEmpty()) return;
     QListWidget* other = list == not_listed_ ? listed_ : not_listed_;
     other->clearSelection();
     include_->setEnabled(list == not_listed_);
     remove_->setEnabled(list == listed_);
 }
 
-void ListLayoutDialog::include()
-{
+void ListLayoutDialog::include() {
     QList<QListWidgetItem*> selected = not_listed_->selectedItems();
-    if (selected.isEmpty())
-        return;
+    if (selected.isEmpty()) return;
     listed_->addItem(not_listed_->takeItem(not_listed_->row(selected.first())));
     after_move(not_listed_);
 }
 
-void ListLayoutDialog::remove()
-{
+void ListLayoutDialog::remove() {
     QList<QListWidgetItem*> selected = listed_->selectedItems();
-    if (selected.isEmpty())
-        return;
+    if (selected.isEmpty()) return;
     QListWidgetItem* item = listed_->takeItem(listed_->row(selected.first()));
     // Not Listed stays in field order.
     int row = 0;
-    while (row < not_listed_->count() && field_of(not_listed_->item(row)) < field_of(item))
-        ++row;
+    while (row < not_listed_->count() && field_of(not_listed_->item(row)) < field_of(item)) ++row;
     not_listed_->insertItem(row, item);
     after_move(listed_);
 }
 
-void ListLayoutDialog::include_all()
-{
-    while (not_listed_->count() > 0)
-        listed_->addItem(not_listed_->takeItem(0));
+void ListLayoutDialog::include_all() {
+    while (not_listed_->count() > 0) listed_->addItem(not_listed_->takeItem(0));
     after_move(not_listed_);
 }
 
-void ListLayoutDialog::remove_all()
-{
+void ListLayoutDialog::remove_all() {
     while (listed_->count() > 0) {
         QListWidgetItem* item = listed_->takeItem(0);
         int row = 0;
-        while (row < not_listed_->count() && field_of(not_listed_->item(row)) < field_of(item))
-            ++row;
+        while (row < not_listed_->count() && field_of(not_listed_->item(row)) < field_of(item)) ++row;
         not_listed_->insertItem(row, item);
     }
     after_move(listed_);
 }
 
-void ListLayoutDialog::after_move(QListWidget* source)
-{
+void ListLayoutDialog::after_move(QListWidget* source) {
     for (QListWidget* list : {not_listed_, listed_}) {
         QSignalBlocker quiet(list);
         list->clearSelection();
@@ -182,14 +160,12 @@ void ListLayoutDialog::after_move(QListWidget* source)
     changed_ = true;
 }
 
-void ListLayoutDialog::update_all_buttons()
-{
+void ListLayoutDialog::update_all_buttons() {
     include_all_->setEnabled(not_listed_->count() > 0);
     remove_all_->setEnabled(listed_->count() > 0);
 }
 
-ListLayout ListLayoutDialog::layout() const
-{
+ListLayout ListLayoutDialog::layout() const {
     ListLayout result;
     int count = std::min(listed_->count(), LIST_LAYOUT_SIZE);
     for (int i = 0; i < count; ++i)
@@ -197,8 +173,7 @@ ListLayout ListLayoutDialog::layout() const
     return result;
 }
 
-void ListLayoutDialog::accept()
-{
+void ListLayoutDialog::accept() {
     if (listed_->count() == 0) {
         show_message(messages_, MSG_LISTED_EMPTY, BoxStyle::information);
         return;

@@ -22,8 +22,8 @@ inline constexpr int HELP_LIST_LAYOUT = 9090;
 class ListLayoutDialog : public QDialog {
     Q_OBJECT
 public:
-    ListLayoutDialog(std::span<const ListField> fields, const ListLayout& layout,
-                     MessageSink& messages, std::function<void(int)> help, QWidget* parent);
+    ListLayoutDialog(std::span<const ListField> fields, const ListLayout& layout, MessageSink& messages,
+                     std::function<void(int)> help, QWidget* parent);
 
     // The field numbers of Listed in order, then 41s; valid after OK.
     ListLayout layout() const;

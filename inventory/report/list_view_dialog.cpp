@@ -40,21 +40,15 @@ namespace {
 class RowDelegate final : public QStyledItemDelegate {
 public:
     RowDelegate(ListViewDialog* dialog, QListView* list, int row_height)
-        : QStyledItemDelegate(dialog), dialog_(dialog), list_(list), row_height_(row_height)
-    {
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
+        : QStyledItemDelegate(dialog), dialog_(dialog), list_(list), row_height_(row_height) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         // The row spans the list box; the columns scroll by the dialog's
         // offset, never by the list's own.
         QRect row(0, option.rect.top(), list_->viewport()->width(), option.rect.height());
-        dialog_->paint_row(*painter, row, index.row(),
-                           option.state.testFlag(QStyle::State_Selected),
+        dialog_->paint_row(*painter, row, index.row(), option.state.testFlag(QStyle::State_Selected),
                            option.state.testFlag(QStyle::State_HasFocus));
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return {list_->viewport()->width(), row_height_};
     }
 
@@ -71,16 +65,13 @@ constexpr int TITLE_BAND_WIDTH = 700;
 
 class TitleBand final : public QWidget {
 public:
-    TitleBand(ListViewDialog* dialog, QListView* list, int height)
-        : QWidget(dialog), dialog_(dialog), list_(list)
-    {
+    TitleBand(ListViewDialog* dialog, QListView* list, int height) : QWidget(dialog), dialog_(dialog), list_(list) {
         setFixedHeight(height);
         setAutoFillBackground(false);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Base));
         painter.setPen(palette().color(QPalette::Text));
@@ -96,13 +87,16 @@ private:
 };
 
 ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
-    : QDialog(host.owner()), host_(host), font_(host.form_font()), metrics_(font_),
-      measure_(metrics_), fields_(list_fields(host.definition())), reader_(host)
-{
+    : QDialog(host.owner()),
+      host_(host),
+      font_(host.form_font()),
+      metrics_(font_),
+      measure_(metrics_),
+      fields_(list_fields(host.definition())),
+      reader_(host) {
     setWindowTitle(tr("List View of Selected Records"));
     ColumnWidths widths = read_column_widths(resources::string_text(resources::STR_COLUMN_WIDTHS));
-    geometry_ = row_geometry(host.definition().layout.entry, fields_, widths,
-                             metrics_.averageCharWidth());
+    geometry_ = row_geometry(host.definition().layout.entry, fields_, widths, metrics_.averageCharWidth());
 
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("rows"));
@@ -118,8 +112,7 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
 
     int selected = host.file().selected_count;
     int rows = std::min(selected, capacity);
-    if (rows < selected)
-        show_message(host.services().messages, MSG_TOO_MANY_TO_VIEW, BoxStyle::exclamation);
+    if (rows < selected) show_message(host.services().messages, MSG_TOO_MANY_TO_VIEW, BoxStyle::exclamation);
     model_ = new ListRowModel(rows, this);
     list_->setModel(model_);
     int current = host.file().current;
@@ -186,35 +179,29 @@ ListViewDialog::ListViewDialog(ReportHost& host, int capacity)
 
 ListViewDialog::~ListViewDialog() = default;
 
-QLabel* ListViewDialog::totals_label() const
-{
+QLabel* ListViewDialog::totals_label() const {
     const_cast<ListViewDialog*>(this)->finish_totals();
     return totals_label_;
 }
 
-const SelectionTotals& ListViewDialog::totals() const
-{
+const SelectionTotals& ListViewDialog::totals() const {
     const_cast<ListViewDialog*>(this)->finish_totals();
     return totals_;
 }
 
-void ListViewDialog::showEvent(QShowEvent* event)
-{
+void ListViewDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The window has been asked for; while the display maps and exposes it,
     // the totals are added up, so they are in before its first paint.
     finish_totals();
 }
 
-void ListViewDialog::finish_totals()
-{
-    if (totals_done_)
-        return;
+void ListViewDialog::finish_totals() {
+    if (totals_done_) return;
     totals_done_ = true;
     // Only the lines up to the last amount field are read of each record.
     int fields_read = 0;
-    for (const TotalledField& a : totalled_)
-        fields_read = std::max(fields_read, a.field + 1);
+    for (const TotalledField& a : totalled_) fields_read = std::max(fields_read, a.field + 1);
     totals_ = total_selection(totals_.count, totalled_, [this, fields_read](int k) -> const std::vector<std::string>& {
         return reader_.read(k, fields_read);
     });
@@ -224,15 +211,12 @@ void ListViewDialog::finish_totals()
 
 int ListViewDialog::row_count() const { return model_->rowCount(); }
 
-int ListViewDialog::selected_row() const
-{
+int ListViewDialog::selected_row() const {
     QModelIndexList selected = list_->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool selected,
-                               bool focused)
-{
+void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool selected, bool focused) {
     const QPalette& colours = palette();
     bool marked = selected || focused;
     painter.save();
@@ -240,8 +224,7 @@ void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool
     painter.setPen(colours.color(marked ? QPalette::HighlightedText : QPalette::Text));
     painter.setFont(font_);
     const int baseline = rect.top() + metrics_.ascent();
-    for (const ShownText& text : shown_row(k, rect.left()))
-        painter.drawText(QPoint(text.x, baseline), text.text);
+    for (const ShownText& text : shown_row(k, rect.left())) painter.drawText(QPoint(text.x, baseline), text.text);
     if (focused) {
         QStyleOptionFocusRect frame;
         frame.rect = rect;
@@ -266,8 +249,7 @@ void ListViewDialog::paint_row(QPainter& painter, const QRect& rect, int k, bool
     }
 }
 
-const std::vector<ListViewDialog::ShownText>& ListViewDialog::shown_row(int k, int x0)
-{
+const std::vector<ListViewDialog::ShownText>& ListViewDialog::shown_row(int k, int x0) {
     // A long scroll through the list keeps no more than a few screens.
     constexpr std::size_t ROWS_KEPT = 1024;
     if (x0 != shown_x0_ || shown_rows_.size() >= ROWS_KEPT) {
@@ -282,46 +264,39 @@ const std::vector<ListViewDialog::ShownText>& ListViewDialog::shown_row(int k, i
     return at->second;
 }
 
-void ListViewDialog::paint_titles(QPainter& painter, int left)
-{
+void ListViewDialog::paint_titles(QPainter& painter, int left) {
     int c = geometry_.char_width;
-    draw_texts(painter, metrics_,
-               lay_out_titles(geometry_, fields_, measure_, left - c * offset_, TitleLine::First), 0);
+    draw_texts(painter, metrics_, lay_out_titles(geometry_, fields_, measure_, left - c * offset_, TitleLine::First),
+               0);
 }
 
-void ListViewDialog::set_offset(int offset)
-{
+void ListViewDialog::set_offset(int offset) {
     offset = std::clamp(offset, 0, geometry_.scroll_range());
-    if (offset == offset_)
-        return;
+    if (offset == offset_) return;
     offset_ = offset;
     shown_rows_.clear();
-    if (scroll_->value() != offset)
-        scroll_->setValue(offset);
+    if (scroll_->value() != offset) scroll_->setValue(offset);
     band_->repaint();
     list_->viewport()->repaint();
 }
 
-bool ListViewDialog::eventFilter(QObject* watched, QEvent* event)
-{
+bool ListViewDialog::eventFilter(QObject* watched, QEvent* event) {
     // Left and Right scroll the columns, as the scroll bar's arrows do.
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
             scroll_->triggerAction(key->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
-                                                               : QAbstractSlider::SliderSingleStepAdd);
+                                                              : QAbstractSlider::SliderSingleStepAdd);
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void ListViewDialog::accept()
-{
+void ListViewDialog::accept() {
     // With no row selected the record shown stays the current one.
     int row = selected_row();
-    if (row >= 0)
-        host_.file().current = static_cast<std::int16_t>(row);
+    if (row >= 0) host_.file().current = static_cast<std::int16_t>(row);
     host_.show_current_record();
     QDialog::accept();
 }

@@ -12,8 +12,8 @@ class QWidget;
 namespace belvane::report {
 
 enum class PrintDialogKind {
-    setup,   // Printer Setup: chooses the printer and its settings only
-    print,   // Print Record, Print List: also the copies, no page range
+    setup,  // Printer Setup: chooses the printer and its settings only
+    print,  // Print Record, Print List: also the copies, no page range
 };
 
 class PrintSettings {

@@ -32,10 +32,7 @@ class ReportHost;
 class FontMeasure final : public TextMeasure {
 public:
     explicit FontMeasure(const QFontMetrics& metrics) : metrics_(metrics) {}
-    int text_width(std::string_view text) const override
-    {
-        return metrics_.horizontalAdvance(from_windows1252(text));
-    }
+    int text_width(std::string_view text) const override { return metrics_.horizontalAdvance(from_windows1252(text)); }
     const QFontMetrics& metrics() const { return metrics_; }
 
 private:
@@ -64,8 +61,7 @@ public:
 private:
     class HeldMessage final : public MessageSink {
     public:
-        Button show(int number, BoxStyle style, std::string_view title,
-                    std::string_view text) override;
+        Button show(int number, BoxStyle style, std::string_view title, std::string_view text) override;
         bool held = false;
         int number = 0;
         BoxStyle style = BoxStyle::error;
@@ -84,12 +80,11 @@ private:
 
 // Draws the texts of selection position k in one line from (x0, y0), the
 // values cut to their columns and the amounts right-aligned.
-void draw_list_row(QPainter& painter, const FontMeasure& measure, ListRowReader& reader,
-                   const RowGeometry& geometry, int k, int x0, int y0, int offset);
+void draw_list_row(QPainter& painter, const FontMeasure& measure, ListRowReader& reader, const RowGeometry& geometry,
+                   int k, int x0, int y0, int offset);
 
 // Draws placed texts with their tops at y.
-void draw_texts(QPainter& painter, const QFontMetrics& metrics,
-                const std::vector<PlacedText>& texts, int y);
+void draw_texts(QPainter& painter, const QFontMetrics& metrics, const std::vector<PlacedText>& texts, int y);
 
 // The font the reports print in: the form font with its height read as
 // points on a device of `dpi_y` dots per inch.

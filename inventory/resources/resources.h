@@ -17,7 +17,7 @@ namespace belvane::resources {
 
 // ---- The string table ------------------------------------------------------
 
-inline constexpr int STRING_NUMBER_END = 66;      // entries 1..5 and 13..65
+inline constexpr int STRING_NUMBER_END = 66;  // entries 1..5 and 13..65
 inline constexpr int STRING_COUNT = 5 + 53;
 inline constexpr std::size_t STRING_MAX_LENGTH = 255;
 
@@ -28,7 +28,7 @@ inline constexpr int STR_FILE_FILTER = 2;
 inline constexpr int STR_DEFAULT_EXTENSION = 3;
 inline constexpr int STR_UNTITLED_NAME = 4;
 inline constexpr int STR_COLUMN_WIDTHS = 5;
-inline constexpr int STR_STARTUP_FIRST = 16;      // start-up text, 16..31
+inline constexpr int STR_STARTUP_FIRST = 16;  // start-up text, 16..31
 inline constexpr int STR_STARTUP_LAST = 31;
 
 // The text of entry `number`, or an empty view when the table has none.
@@ -36,7 +36,7 @@ std::string_view string_text(int number);
 
 // ---- The form definition text ---------------------------------------------
 
-inline constexpr int RECORD_LINE_COUNT = 25;      // 8 header lines + 17 fields
+inline constexpr int RECORD_LINE_COUNT = 25;  // 8 header lines + 17 fields
 
 // The whole RECORD resource as built in, CR LF line ends, "^" line included.
 std::string_view record_text();
@@ -51,7 +51,7 @@ inline constexpr int FIELD_LABEL_BASE = 11000;    // its label: 11000 + i
 enum class ControlType { combo, edit, amount, date };
 
 struct DialogRect {
-    int x = 0, y = 0, width = 0, height = 0;      // dialog units
+    int x = 0, y = 0, width = 0, height = 0;  // dialog units
 };
 
 struct FieldResource {
@@ -61,7 +61,7 @@ struct FieldResource {
     std::string_view label;
     ControlType control = ControlType::edit;
     DialogRect label_rect;
-    DialogRect control_rect;                      // combo heights include the list
+    DialogRect control_rect;  // combo heights include the list
 };
 
 // The form's template: a bordered child dialog without caption.
@@ -143,11 +143,16 @@ constexpr bool parse_rect(std::string_view s, DialogRect& r) {
 }
 
 constexpr bool parse_control(std::string_view s, ControlType& type) {
-    if (s == "combo") type = ControlType::combo;
-    else if (s == "edit") type = ControlType::edit;
-    else if (s == "amount") type = ControlType::amount;
-    else if (s == "date") type = ControlType::date;
-    else return false;
+    if (s == "combo")
+        type = ControlType::combo;
+    else if (s == "edit")
+        type = ControlType::edit;
+    else if (s == "amount")
+        type = ControlType::amount;
+    else if (s == "date")
+        type = ControlType::date;
+    else
+        return false;
     return true;
 }
 
@@ -170,9 +175,8 @@ constexpr FieldTable parse_fields(std::string_view data) {
         f.label_id = parse_int(p[2]);
         f.label = p[3];
         if (f.field != table.count || f.control_id != FIELD_CONTROL_BASE + f.field ||
-            f.label_id != FIELD_LABEL_BASE + f.field || f.label.empty() ||
-            !parse_control(p[4], f.control) || !parse_rect(p[5], f.label_rect) ||
-            !parse_rect(p[6], f.control_rect))
+            f.label_id != FIELD_LABEL_BASE + f.field || f.label.empty() || !parse_control(p[4], f.control) ||
+            !parse_rect(p[5], f.label_rect) || !parse_rect(p[6], f.control_rect))
             return false;
         table.fields[table.count++] = f;
         return true;
@@ -205,17 +209,19 @@ inline constexpr const std::array<FieldResource, FIELD_COUNT>& FIELDS = FIELD_TA
 
 static_assert(STRING_TABLE.valid, "strings.txt: a line is malformed, repeated or too long");
 static_assert(STRING_TABLE.count == STRING_COUNT, "strings.txt must hold entries 1-5 and 13-65");
-static_assert([] {
-    for (int n = 1; n < STRING_NUMBER_END; ++n)
-        if (STRING_TABLE.present[n] != (n <= 5 || n >= 13)) return false;
-    return true;
-}(), "strings.txt must hold exactly entries 1-5 and 13-65");
+static_assert(
+    [] {
+        for (int n = 1; n < STRING_NUMBER_END; ++n)
+            if (STRING_TABLE.present[n] != (n <= 5 || n >= 13)) return false;
+        return true;
+    }(),
+    "strings.txt must hold exactly entries 1-5 and 13-65");
 static_assert(STRING_TABLE.text[STR_COLUMN_WIDTHS].size() == 119, "40 column widths");
 static_assert(FIELD_TABLE.valid, "fields.txt: a line is malformed or out of field order");
 static_assert(FIELD_TABLE.count == FIELD_COUNT, "fields.txt must describe the 17 fields");
 static_assert(FIELD_COUNT <= MAX_FIELDS);
-static_assert(detail::count_crlf_lines(embedded::record_text.substr(
-                  0, detail::record_length(embedded::record_text))) == RECORD_LINE_COUNT,
+static_assert(detail::count_crlf_lines(embedded::record_text.substr(0, detail::record_length(embedded::record_text))) ==
+                  RECORD_LINE_COUNT,
               "record.txt: 25 lines ended by CR LF before its \"^\" line");
 static_assert(detail::record_length(embedded::record_text) < embedded::record_text.size(),
               "record.txt must be ended by \"^\"");

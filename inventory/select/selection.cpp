@@ -32,15 +32,12 @@ PreparedTest::PreparedTest(const RecordTest& test, FieldKind kind) {
 
 bool PreparedTest::passes(std::string_view value) const {
     switch (kind_) {
-    case Kind::key_value:
-        return key_occurs_in(value, key_, case_sensitive_);
-    case Kind::check_mark:
-        return value_is_checked(value) == checked_;
+    case Kind::key_value: return key_occurs_in(value, key_, case_sensitive_);
+    case Kind::check_mark: return value_is_checked(value) == checked_;
     case Kind::date_range:
     case Kind::amount_range: {
         if (!has_lower_ && !has_upper_) return false;
-        const ValueText amount =
-            kind_ == Kind::amount_range ? amount_key(value, ' ') : ValueText{};
+        const ValueText amount = kind_ == Kind::amount_range ? amount_key(value, ' ') : ValueText{};
         const DateKey date = kind_ == Kind::date_range ? date_key(value) : DateKey{};
         const std::string_view v = kind_ == Kind::amount_range ? amount.view() : date.view();
         if (has_lower_ && compare_text(v, lower_) < 0) return false;
@@ -53,14 +50,12 @@ bool PreparedTest::passes(std::string_view value) const {
 
 Stretch stretch_of(const SelectionRequest& request, const InventoryFile& file) {
     const bool second_button = request.result_mode != ResultMode::replace;
-    if (request.source == SelectionSource::current_selection)
-        return {0, file.selected_count, second_button};
+    if (request.source == SelectionSource::current_selection) return {0, file.selected_count, second_button};
     if (second_button) return {file.selected_count, file.total_count, false};
     return {0, file.total_count, false};
 }
 
-ValueRead read_value(File& data, std::int32_t offset, int field, int field_count,
-                     std::string& value) {
+ValueRead read_value(File& data, std::int32_t offset, int field, int field_count, std::string& value) {
     // The field lines come in one read: each line and its end take at most
     // VALUE_LINE_MAX + 1 bytes, so the chunk gives every line the bytes a
     // read_line of its own would have seen.
@@ -73,15 +68,13 @@ ValueRead read_value(File& data, std::int32_t offset, int field, int field_count
         return ValueRead::field_failed;
     std::array<char, VALUE_LINE_MAX> line{};
     std::size_t at = 0;
-    for (int j = 0; j < lines; ++j)
-        at += scan_line(chunk.data() + at, got - at, line.data(), VALUE_LINE_MAX);
+    for (int j = 0; j < lines; ++j) at += scan_line(chunk.data() + at, got - at, line.data(), VALUE_LINE_MAX);
     if (field != DESCRIPTION_FIELD) {
         value.assign(line.data());
         return ValueRead::ok;
     }
     std::array<char, DESCRIPTION_LINE_MAX> text{};
-    if (!data.seek_to(offset + static_cast<std::int64_t>(at)) ||
-        !read_line(data, text.data(), DESCRIPTION_LINE_MAX))
+    if (!data.seek_to(offset + static_cast<std::int64_t>(at)) || !read_line(data, text.data(), DESCRIPTION_LINE_MAX))
         return ValueRead::description_failed;
     value.assign(text.data());
     // A description that ends on its own line stops at the record's "~".
@@ -89,8 +82,7 @@ ValueRead read_value(File& data, std::int32_t offset, int field, int field_count
     return ValueRead::ok;
 }
 
-bool finish_selection(Services& services, InventoryFile& file, const PassResult& pass,
-                      int examined_end) {
+bool finish_selection(Services& services, InventoryFile& file, const PassResult& pass, int examined_end) {
     restore_dropped(std::span<std::int32_t>(file.index.entry), pass, examined_end);
     if (pass.kept_end == 0) {
         show_message(services.messages, MSG_EMPTY_SELECTION, BoxStyle::information);
@@ -102,11 +94,9 @@ bool finish_selection(Services& services, InventoryFile& file, const PassResult&
     return true;
 }
 
-SelectionOutcome run_selection(Services& services, InventoryFile& file,
-                               const FormDefinition& definition,
+SelectionOutcome run_selection(Services& services, InventoryFile& file, const FormDefinition& definition,
                                const SelectionRequest& request, const PassProgress& progress) {
-    if (request.field != DESCRIPTION_FIELD &&
-        (request.field < 0 || request.field >= definition.field_count))
+    if (request.field != DESCRIPTION_FIELD && (request.field < 0 || request.field >= definition.field_count))
         return SelectionOutcome::not_opened;  // no such field: nothing to read
     // One open for the whole pass; the cache turns the per-record positioning
     // and line reads into memory reads after the first touch of each block.
@@ -127,23 +117,19 @@ SelectionOutcome run_selection(Services& services, InventoryFile& file,
         case ValueRead::field_failed:
             show_message_with(services.messages, MSG_READ_RECORD, BoxStyle::error, file.path);
             return Verdict::stop;
-        case ValueRead::description_failed:
-            return Verdict::stop;
-        case ValueRead::ok:
-            break;
+        case ValueRead::description_failed: return Verdict::stop;
+        case ValueRead::ok: break;
         }
         return test.passes(value) != stretch.keep_failing ? Verdict::keep : Verdict::drop;
     };
-    const PassResult pass = selection_pass(std::span<std::int32_t>(file.index.entry),
-                                           stretch.start, stretch.end, judge, progress);
+    const PassResult pass =
+        selection_pass(std::span<std::int32_t>(file.index.entry), stretch.start, stretch.end, judge, progress);
     data.close();
-    return finish_selection(services, file, pass, stretch.end) ? SelectionOutcome::selected
-                                                               : SelectionOutcome::refused;
+    return finish_selection(services, file, pass, stretch.end) ? SelectionOutcome::selected : SelectionOutcome::refused;
 }
 
 bool select_all(Services& services, InventoryFile& file) {
-    if (show_message(services.messages, MSG_SELECT_ALL, BoxStyle::question) != Button::yes)
-        return false;
+    if (show_message(services.messages, MSG_SELECT_ALL, BoxStyle::question) != Button::yes) return false;
     file.selected_count = file.total_count;
     file.current = 0;
     return true;

@@ -58,7 +58,7 @@ using RecordTest = std::variant<KeyValueTest, RangeTest, CheckMarkTest>;
 struct SelectionRequest {
     SelectionSource source = SelectionSource::current_selection;
     ResultMode result_mode = ResultMode::replace;
-    int field = 0;                 // a field number, or DESCRIPTION_FIELD
+    int field = 0;  // a field number, or DESCRIPTION_FIELD
     RecordTest test;
 };
 
@@ -97,28 +97,25 @@ enum class ValueRead { ok, field_failed, description_failed };
 
 // Reads the value of `field` (or the description, up to its first line break
 // and cut at its first "~") of the record at `offset` of an open data file.
-ValueRead read_value(File& data, std::int32_t offset, int field, int field_count,
-                     std::string& value);
+ValueRead read_value(File& data, std::int32_t offset, int field, int field_count, std::string& value);
 
 // Puts the records moved out back in their former order and installs the
 // result: an empty one is refused with message 36 (the index is then as it
 // was and current becomes 0); otherwise selected_count becomes the new count
 // and current its last record. `examined_end` is where the stretch ended.
 // Returns false when the result was refused.
-bool finish_selection(Services& services, InventoryFile& file, const PassResult& pass,
-                      int examined_end);
+bool finish_selection(Services& services, InventoryFile& file, const PassResult& pass, int examined_end);
 
 enum class SelectionOutcome {
-    not_opened,    // message 49 (or a field the form lacks): nothing changed
-    refused,       // message 36: the selection stayed as it was, current is 0
-    selected,      // the new selection is in place, current is its last record
+    not_opened,  // message 49 (or a field the form lacks): nothing changed
+    refused,     // message 36: the selection stayed as it was, current is 0
+    selected,    // the new selection is in place, current is its last record
 };
 
 // The whole request: opens the data file, runs the pass (message 55 and an
 // early end when a record cannot be read), closes the file and finishes.
 // Afterwards the caller shows the record at index[current].
-SelectionOutcome run_selection(Services& services, InventoryFile& file,
-                               const FormDefinition& definition,
+SelectionOutcome run_selection(Services& services, InventoryFile& file, const FormDefinition& definition,
                                const SelectionRequest& request, const PassProgress& progress);
 
 // Select All after the question of message 35: on Yes every record becomes

@@ -6,12 +6,11 @@
 namespace belvane {
 
 PassResult selection_pass(std::span<std::int32_t> entries, int start, int end,
-                          const std::function<Verdict(std::int32_t)>& judge,
-                          const PassProgress& progress) {
+                          const std::function<Verdict(std::int32_t)>& judge, const PassProgress& progress) {
     const int total = end - start;
     std::vector<std::int32_t> dropped;
-    int kept = start;   // next place for a kept entry; never passes `next`
-    int next = start;   // first entry not judged yet
+    int kept = start;  // next place for a kept entry; never passes `next`
+    int next = start;  // first entry not judged yet
     while (next < end) {
         const std::int32_t entry = entries[next];
         const Verdict verdict = judge(entry);

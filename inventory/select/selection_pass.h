@@ -11,9 +11,9 @@
 namespace belvane {
 
 enum class Verdict {
-    keep,   // the record stays in the selection
-    drop,   // it is moved out behind the stretch's unjudged entries
-    stop,   // it could not be judged: the pass ends before it
+    keep,  // the record stays in the selection
+    drop,  // it is moved out behind the stretch's unjudged entries
+    stop,  // it could not be judged: the pass ends before it
 };
 
 // Where a pass left the stretch, counted from the start of the whole index:
@@ -35,8 +35,7 @@ using PassProgress = std::function<void(int done, int total)>;
 // gap and putting it at the back of the unjudged part, but reached in linear
 // time instead of moving the rest of the stretch once per dropped record.
 PassResult selection_pass(std::span<std::int32_t> entries, int start, int end,
-                          const std::function<Verdict(std::int32_t)>& judge,
-                          const PassProgress& progress);
+                          const std::function<Verdict(std::int32_t)>& judge, const PassProgress& progress);
 
 // Puts the dropped entries [judged_end, end) back into their former order, so
 // both parts of the stretch keep their former relative order.

@@ -34,8 +34,10 @@ std::string AmountSum::text() const {
     std::string out;
     for (std::size_t i = digits.size(); i-- > 0;) {
         out.push_back(static_cast<char>('0' + digits[i]));
-        if (i == 2) out.push_back('.');
-        else if (i > 2 && (i - 2) % 3 == 0) out.push_back(',');
+        if (i == 2)
+            out.push_back('.');
+        else if (i > 2 && (i - 2) % 3 == 0)
+            out.push_back(',');
     }
     return out;
 }

@@ -21,8 +21,7 @@ int SortEntry::position() const {
     return p;
 }
 
-void make_sort_key(std::array<unsigned char, SORT_KEY_SIZE>& area, FieldKind kind,
-                   bool case_sensitive) {
+void make_sort_key(std::array<unsigned char, SORT_KEY_SIZE>& area, FieldKind kind, bool case_sensitive) {
     char* text = reinterpret_cast<char*>(area.data());
     const std::string_view value(text, strnlen(text, SORT_KEY_SIZE));
     switch (kind) {
@@ -41,9 +40,7 @@ void make_sort_key(std::array<unsigned char, SORT_KEY_SIZE>& area, FieldKind kin
     case FieldKind::pick_list:
         if (case_sensitive) break;
         [[fallthrough]];
-    case FieldKind::check_box:
-        fold_case(std::span<char>(text, SORT_KEY_SIZE));
-        break;
+    case FieldKind::check_box: fold_case(std::span<char>(text, SORT_KEY_SIZE)); break;
     }
 }
 
@@ -56,8 +53,8 @@ void advance_progress_dots(std::string& dots) {
         dots[0] = ' ';
 }
 
-int compare_entries(const SortEntry& a, const SortEntry& b, bool descending,
-                    SortCounter& counter, SortDisplay* display) {
+int compare_entries(const SortEntry& a, const SortEntry& b, bool descending, SortCounter& counter,
+                    SortDisplay* display) {
     const std::int16_t taken = counter.comparisons;
     counter.comparisons = static_cast<std::int16_t>(taken + 1);  // wraps like the 16-bit count
     if (taken % DOTS_EVERY_COMPARISONS == 0 && display) display->advance();
@@ -69,9 +66,8 @@ namespace {
 
 // Reads the key of every selected record into `table`; false after message
 // 49 or 55.
-bool read_keys(Services& services, const InventoryFile& file, const FormDefinition& definition,
-               int field, const SortOptions& options, std::span<SortEntry> table,
-               SortDisplay* display) {
+bool read_keys(Services& services, const InventoryFile& file, const FormDefinition& definition, int field,
+               const SortOptions& options, std::span<SortEntry> table, SortDisplay* display) {
     ReadCache cache(services.files);
     File data(cache);
     if (!data.open(file.path, OpenMode::read)) {
@@ -82,8 +78,7 @@ bool read_keys(Services& services, const InventoryFile& file, const FormDefiniti
     std::array<unsigned char, SORT_KEY_SIZE> area{};
     std::string value;
     for (std::size_t k = 0; k < table.size(); ++k) {
-        if (read_value(data, file.index[static_cast<int>(k)], field, definition.field_count,
-                       value) != ValueRead::ok) {
+        if (read_value(data, file.index[static_cast<int>(k)], field, definition.field_count, value) != ValueRead::ok) {
             show_message_with(services.messages, MSG_READ_RECORD, BoxStyle::error, file.path);
             return false;
         }
@@ -95,8 +90,7 @@ bool read_keys(Services& services, const InventoryFile& file, const FormDefiniti
         std::copy(area.begin(), area.end(), entry.bytes.begin());
         int position = static_cast<int>(k);
         for (int d = SORT_POSITION_DIGITS - 1; d >= 0; --d, position /= 10)
-            entry.bytes[static_cast<std::size_t>(SORT_KEY_SIZE + d)] =
-                static_cast<unsigned char>('0' + position % 10);
+            entry.bytes[static_cast<std::size_t>(SORT_KEY_SIZE + d)] = static_cast<unsigned char>('0' + position % 10);
         if (k % DOTS_EVERY_RECORDS == 0 && display) display->advance();
     }
     data.close();
@@ -105,9 +99,8 @@ bool read_keys(Services& services, const InventoryFile& file, const FormDefiniti
 
 }  // namespace
 
-bool sort_selection(Services& services, InventoryFile& file, const FormDefinition& definition,
-                    int field, const SortOptions& options, SortCounter& counter,
-                    SortDisplay* display) {
+bool sort_selection(Services& services, InventoryFile& file, const FormDefinition& definition, int field,
+                    const SortOptions& options, SortCounter& counter, SortDisplay* display) {
     if (field < 0 || field >= definition.field_count) return false;  // never a sort field
     const std::size_t count = static_cast<std::size_t>(std::max<int>(file.selected_count, 0));
     auto table_block = services.memory.obtain(std::max<std::size_t>(count, 1) * sizeof(SortEntry));
@@ -132,8 +125,7 @@ bool sort_selection(Services& services, InventoryFile& file, const FormDefinitio
         std::sort(table.begin(), table.end(), [&](const SortEntry& a, const SortEntry& b) {
             return compare_entries(a, b, options.descending, counter, display) < 0;
         });
-        for (std::size_t k = 0; k < count; ++k)
-            file.index[static_cast<int>(k)] = copy[table[k].position()];
+        for (std::size_t k = 0; k < count; ++k) file.index[static_cast<int>(k)] = copy[table[k].position()];
     }
     if (display) display->finished();
     return read;

@@ -22,14 +22,14 @@ namespace belvane {
 
 inline constexpr int SORT_KEY_SIZE = 60;
 inline constexpr int SORT_POSITION_DIGITS = 4;
-inline constexpr int DOTS_EVERY_RECORDS = 30;       // progress while keys are read
+inline constexpr int DOTS_EVERY_RECORDS = 30;        // progress while keys are read
 inline constexpr int DOTS_EVERY_COMPARISONS = 2000;  // and while sorting
 
 struct SortEntry {
     std::array<unsigned char, SORT_KEY_SIZE + SORT_POSITION_DIGITS> bytes{};
 
-    std::string_view key() const;                   // up to its first zero byte
-    int position() const;                           // the four digits
+    std::string_view key() const;  // up to its first zero byte
+    int position() const;          // the four digits
 };
 static_assert(sizeof(SortEntry) == 64, "a sort entry is 60 key bytes and 4 digits");
 
@@ -43,10 +43,10 @@ struct SortCounter {
 class SortDisplay {
 public:
     virtual ~SortDisplay() = default;
-    virtual void initializing() = 0;   // wait cursor; the label reads "Initializing"
-    virtual void sorting() = 0;        // the label reads "Sorting"
-    virtual void advance() = 0;        // one step of the progress dots
-    virtual void finished() = 0;       // the cursor as it was
+    virtual void initializing() = 0;  // wait cursor; the label reads "Initializing"
+    virtual void sorting() = 0;       // the label reads "Sorting"
+    virtual void advance() = 0;       // one step of the progress dots
+    virtual void finished() = 0;      // the cursor as it was
 };
 
 // One step of the progress dots: the row grows by one "." up to 40, then
@@ -62,21 +62,19 @@ struct SortOptions {
 // Turns a value read into a 60-byte key area (zero bytes after it) into the
 // key of its field's kind: amounts padded with "0" to 20 characters, dates
 // rearranged as YY/MM/DD in place, anything else folded unless case sensitive.
-void make_sort_key(std::array<unsigned char, SORT_KEY_SIZE>& area, FieldKind kind,
-                   bool case_sensitive);
+void make_sort_key(std::array<unsigned char, SORT_KEY_SIZE>& area, FieldKind kind, bool case_sensitive);
 
 // Counts the comparison (dots every 2000) and orders the two entries by all
 // their 64 bytes, reversed when descending. Negative, zero or positive.
-int compare_entries(const SortEntry& a, const SortEntry& b, bool descending,
-                    SortCounter& counter, SortDisplay* display);
+int compare_entries(const SortEntry& a, const SortEntry& b, bool descending, SortCounter& counter,
+                    SortDisplay* display);
 
 // Sorts the selection of `file` by `field`. Failures: message 40 when the
 // table or the copy of the index cannot be had, 49 when the data file cannot
 // be opened, 55 when a record cannot be reached or read; the index is then
 // unchanged. Returns whether the index was rewritten. Whatever the outcome
 // the caller shows the first selected record afterwards.
-bool sort_selection(Services& services, InventoryFile& file, const FormDefinition& definition,
-                    int field, const SortOptions& options, SortCounter& counter,
-                    SortDisplay* display);
+bool sort_selection(Services& services, InventoryFile& file, const FormDefinition& definition, int field,
+                    const SortOptions& options, SortCounter& counter, SortDisplay* display);
 
 }  // namespace belvane

@@ -23,16 +23,15 @@ bool fail_with(Services& services, int number, const std::string& path) {
 // The message of a failure that has one of its own (a full disk, a file in
 // use, changed by another program, read-only), else message `otherwise`.
 // Always false.
-bool fail_status(Services& services, InventoryFile& file, IoStatus status, int otherwise,
-                 const std::string& path) {
+bool fail_status(Services& services, InventoryFile& file, IoStatus status, int otherwise, const std::string& path) {
     file.failure_told = true;
     switch (status) {
     case IoStatus::disk_full: return fail_with(services, MSG_DISK_FULL, path);
     case IoStatus::in_use: return fail_with(services, MSG_IN_USE, path);
     case IoStatus::denied: return fail_with(services, MSG_READ_ONLY, path);
     case IoStatus::changed:
-        file.reopen_wanted = show_message_with(services.messages, MSG_CHANGED_ELSEWHERE, BoxStyle::question,
-                                               file.path) == Button::yes;
+        file.reopen_wanted =
+            show_message_with(services.messages, MSG_CHANGED_ELSEWHERE, BoxStyle::question, file.path) == Button::yes;
         return false;
     default: break;
     }
@@ -224,8 +223,7 @@ std::size_t scan_line(const char* data, std::size_t got, char* buffer, int maxim
 bool check_file(Services& services, const std::string& path) {
     DefinitionText definition;
     std::string signature, version;
-    if (!open_definition_text(definition) ||
-        !read_definition_line(definition, signature, CHECK_LINE_MAX - 1) ||
+    if (!open_definition_text(definition) || !read_definition_line(definition, signature, CHECK_LINE_MAX - 1) ||
         !read_definition_line(definition, version, CHECK_LINE_MAX - 1))
         return false;
     File data(services.files);
@@ -301,9 +299,7 @@ bool create_file(Services& services, InventoryFile& file) {
 bool build_index(Services& services, InventoryFile& file) {
     std::unique_ptr<char[]> buffer;
     while (!(buffer = services.memory.obtain(SCAN_BUFFER_SIZE))) {
-        if (show_message(services.messages, MSG_NO_SCAN_MEMORY, BoxStyle::retry_cancel) !=
-            Button::retry)
-            return false;
+        if (show_message(services.messages, MSG_NO_SCAN_MEMORY, BoxStyle::retry_cancel) != Button::retry) return false;
     }
     int count = 0;
     auto finish = [&](bool ok, int message = MSG_INDEX) {
@@ -324,8 +320,7 @@ bool build_index(Services& services, InventoryFile& file) {
         if (got == 0) break;
         const char* chunk = buffer.get();
         const char* end = chunk + got;
-        for (const char* p = chunk; (p = static_cast<const char*>(std::memchr(p, RECORD_END, end - p)));
-             ++p) {
+        for (const char* p = chunk; (p = static_cast<const char*>(std::memchr(p, RECORD_END, end - p))); ++p) {
             std::int64_t o = offset + (p - chunk);
             if (o >= last_start) continue;
             // More records than the index holds: indexing part of them would
@@ -344,8 +339,7 @@ void parse_record(const char* data, std::size_t got, int field_count, RecordValu
     field_count = std::clamp(field_count, 0, resources::MAX_FIELDS);
     std::size_t at = 0;
     for (int i = 0; i < field_count; ++i)
-        at += scan_line(data + at, got - at, values.slot[static_cast<std::size_t>(i)].data(),
-                        FIELD_LINE_MAX);
+        at += scan_line(data + at, got - at, values.slot[static_cast<std::size_t>(i)].data(), FIELD_LINE_MAX);
     // As much as a description can hold, so a long one survives being read.
     const std::size_t length = std::min(got - at, std::size_t{DESCRIPTION_SIZE - 1});
     const char* text = data + at;
@@ -353,19 +347,17 @@ void parse_record(const char* data, std::size_t got, int field_count, RecordValu
     std::copy(text, end ? end : text + length, values.description.begin());
 }
 
-bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
-                 const FormDefinition& definition, RecordValues& values) {
+bool read_record(Services& services, const InventoryFile& file, std::int32_t offset, const FormDefinition& definition,
+                 RecordValues& values) {
     values.clear();
     File data(services.files);
     // A file another program holds for its whole run (belvane-tool) says so.
-    if (data.try_open(file.path, OpenMode::read) == IoStatus::in_use)
-        return fail_with(services, MSG_IN_USE, file.path);
+    if (data.try_open(file.path, OpenMode::read) == IoStatus::in_use) return fail_with(services, MSG_IN_USE, file.path);
     if (!data.is_open() || !data.seek_to(offset)) return fail_with(services, MSG_READ_RECORD, file.path);
     char bytes[RECORD_READ_MAX];
     std::size_t got = 0;
     const int fields = std::clamp(definition.field_count, 0, resources::MAX_FIELDS);
-    if (!data.read_fully(bytes, record_read_size(fields), got))
-        return fail_with(services, MSG_READ_RECORD, file.path);
+    if (!data.read_fully(bytes, record_read_size(fields), got)) return fail_with(services, MSG_READ_RECORD, file.path);
     data.close();
     parse_record(bytes, got, fields, values);
     return true;
@@ -387,8 +379,8 @@ std::string record_bytes(const FormDefinition& definition, const RecordValues& v
     return out;
 }
 
-bool append_record(Services& services, InventoryFile& file, int entry,
-                   const FormDefinition& definition, const RecordValues& values) {
+bool append_record(Services& services, InventoryFile& file, int entry, const FormDefinition& definition,
+                   const RecordValues& values) {
     file.failure_told = false;
     if (entry < 0 || entry >= INDEX_SIZE) return fail_with(services, MSG_APPEND, file.path);
     const std::string bytes = record_bytes(definition, values);
@@ -450,8 +442,8 @@ bool append_record(Services& services, InventoryFile& file, int entry,
     return true;
 }
 
-IoStatus write_compact(Services& services, const InventoryFile& file, const FormDefinition& definition,
-                       File& out_file, const MoreRecords& more) {
+IoStatus write_compact(Services& services, const InventoryFile& file, const FormDefinition& definition, File& out_file,
+                       const MoreRecords& more) {
     File source(services.files);
     if (IoStatus s = source.try_open(file.path, OpenMode::read); s != IoStatus::ok) return s;
     if (IoStatus s = check_identity(file, source); s != IoStatus::ok) return s;
@@ -463,8 +455,7 @@ IoStatus write_compact(Services& services, const InventoryFile& file, const Form
         return read_line(source, line, SAVE_LINE_MAX) && out.put(text) && out.put("\n");
     };
     const FormFont& font = definition.font;
-    bool ok = copy_line() && copy_line() && copy_line() &&
-              replace_line(list_layout_line(definition.layout)) &&
+    bool ok = copy_line() && copy_line() && copy_line() && replace_line(list_layout_line(definition.layout)) &&
               replace_line(std::to_string(font.height)) && replace_line(std::to_string(font.weight)) &&
               replace_line(std::to_string(static_cast<unsigned>(font.italic))) &&
               replace_line(std::string(font.face_name()));
@@ -531,8 +522,8 @@ bool report_replace_failure(Services& services, InventoryFile& file, const Repla
                      result.step == ReplaceStep::rename ? target : file.path);
 }
 
-bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition,
-                  const RecordValues& shown, const std::string& target, const MoreRecords& more) {
+bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition, const RecordValues& shown,
+                  const std::string& target, const MoreRecords& more) {
     if (file.record_changed && !append_record(services, file, file.current, definition, shown)) {
         // A failure told by its own message needs no second one.
         if (file.failure_told) return false;
@@ -545,8 +536,7 @@ bool save_compact(Services& services, InventoryFile& file, const FormDefinition&
         return fail_with(services, MSG_COPY_TO_TEMP, file.path);
     const bool over_itself = real_target == real_file;
     ReplaceResult result = replace_file(
-        services.files, real_target,
-        [&](File& out) { return write_compact(services, file, definition, out, more); },
+        services.files, real_target, [&](File& out) { return write_compact(services, file, definition, out, more); },
         over_itself && file.identity_known ? &file.identity : nullptr);
     if (!result.ok()) {
         if (result.status == IoStatus::changed) release_file(services, file);

@@ -64,15 +64,15 @@ struct FormDefinition;
 
 inline constexpr int INDEX_SIZE = 5000;
 inline constexpr std::int32_t EMPTY_ENTRY = 0;
-inline constexpr std::int32_t NEW_RECORD = 1;        // no record can start at offset 1
-inline constexpr int SLOT_SIZE = 60;                 // a field value: 59 characters and a NUL
-inline constexpr int DESCRIPTION_SIZE = 1500;        // 1499 characters and a NUL
-inline constexpr int APPEND_WARNING_EVERY = 20;      // message 34 after so many appends
+inline constexpr std::int32_t NEW_RECORD = 1;    // no record can start at offset 1
+inline constexpr int SLOT_SIZE = 60;             // a field value: 59 characters and a NUL
+inline constexpr int DESCRIPTION_SIZE = 1500;    // 1499 characters and a NUL
+inline constexpr int APPEND_WARNING_EVERY = 20;  // message 34 after so many appends
 inline constexpr int SCAN_BUFFER_SIZE = 10000;
 inline constexpr int COPY_BLOCK_SIZE = 2398;
-inline constexpr int HEADER_LINE_MAX = 1500;         // header lines when a form is loaded
-inline constexpr int SAVE_LINE_MAX = 2400;           // header lines when saving
-inline constexpr int FIELD_LINE_MAX = SLOT_SIZE;     // field value lines
+inline constexpr int HEADER_LINE_MAX = 1500;      // header lines when a form is loaded
+inline constexpr int SAVE_LINE_MAX = 2400;        // header lines when saving
+inline constexpr int FIELD_LINE_MAX = SLOT_SIZE;  // field value lines
 inline constexpr char RECORD_END = '~';
 inline constexpr std::string_view TEMP_NAME = "TEMP.BK";
 
@@ -96,17 +96,17 @@ struct RecordValues {
     std::array<char, DESCRIPTION_SIZE> description{};
 
     std::string_view field(int i) const;
-    void set_field(int i, std::string_view text);     // cut to 59 characters
+    void set_field(int i, std::string_view text);  // cut to 59 characters
     std::string_view description_text() const;
-    void set_description(std::string_view text);      // cut to 1499 characters
+    void set_description(std::string_view text);  // cut to 1499 characters
     void clear();
 };
 
 struct InventoryFile {
-    std::string path;                                 // full path of the data file
-    std::string title;                                // its name without directory
-    std::int32_t data_start = 0;                      // offset of the header's "~"
-    std::int32_t saved_length = 0;                    // length when opened, created, saved
+    std::string path;               // full path of the data file
+    std::string title;              // its name without directory
+    std::int32_t data_start = 0;    // offset of the header's "~"
+    std::int32_t saved_length = 0;  // length when opened, created, saved
     RecordIndex index;
     std::int16_t current = 0;
     std::int16_t selected_count = 0;
@@ -179,8 +179,8 @@ bool build_index(Services& services, InventoryFile& file);
 
 // Reads the record at `offset` into `values`, in one read of its bytes.
 // Message 55 on failure (59 when another program holds the file).
-bool read_record(Services& services, const InventoryFile& file, std::int32_t offset,
-                 const FormDefinition& definition, RecordValues& values);
+bool read_record(Services& services, const InventoryFile& file, std::int32_t offset, const FormDefinition& definition,
+                 RecordValues& values);
 
 // The most bytes from a record's offset that reading it looks at: a field
 // line takes at most FIELD_LINE_MAX + 1 bytes with its line end, the
@@ -202,8 +202,8 @@ void parse_record(const char* data, std::size_t got, int field_count, RecordValu
 // entry and the file are as they were and record_changed stays set; the
 // message is 60 for a full disk, 59 in use, 58 changed by another program
 // (nothing written), 65 read-only, else 53.
-bool append_record(Services& services, InventoryFile& file, int entry,
-                   const FormDefinition& definition, const RecordValues& values);
+bool append_record(Services& services, InventoryFile& file, int entry, const FormDefinition& definition,
+                   const RecordValues& values);
 
 // The record as append_record writes it: tildes removed everywhere, control
 // bytes removed from field values, check boxes as "Yes"/"No".
@@ -221,8 +221,8 @@ using MoreRecords = std::function<bool(const std::function<bool(std::string_view
 // data file must still be the version last read or written (else
 // `changed`). Shows nothing; returns the first failure, or `cancelled` when
 // `more` stopped on its own. For the content of replace_file.
-IoStatus write_compact(Services& services, const InventoryFile& file, const FormDefinition& definition,
-                       File& out, const MoreRecords& more = {});
+IoStatus write_compact(Services& services, const InventoryFile& file, const FormDefinition& definition, File& out,
+                       const MoreRecords& more = {});
 
 // Save, and every rewrite of a data file: appends the record shown first
 // when record_changed is set, then replaces `target` (through its links)
@@ -233,8 +233,8 @@ IoStatus write_compact(Services& services, const InventoryFile& file, const Form
 // 59 in use, 58 changed by another program, 65 read-only (the file, or its
 // folder when no copy can be made there), 52 the rename, 54 anything else
 // (none when `more` stopped the copy and said why).
-bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition,
-                  const RecordValues& shown, const std::string& target, const MoreRecords& more = {});
+bool save_compact(Services& services, InventoryFile& file, const FormDefinition& definition, const RecordValues& shown,
+                  const std::string& target, const MoreRecords& more = {});
 
 // The message for a replace_file of the data file that failed (as listed at
 // save_compact); returns false.

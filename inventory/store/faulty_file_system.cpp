@@ -4,15 +4,11 @@ namespace belvane {
 
 namespace {
 
-IoStatus status_of(Fault fault) {
-    return fault == Fault::disk_full ? IoStatus::disk_full : IoStatus::error;
-}
+IoStatus status_of(Fault fault) { return fault == Fault::disk_full ? IoStatus::disk_full : IoStatus::error; }
 
 }  // namespace
 
-void FaultyFileSystem::fail(FileOp op, int nth, Fault fault) {
-    rules_.push_back({op, calls(op) + nth, false, fault});
-}
+void FaultyFileSystem::fail(FileOp op, int nth, Fault fault) { rules_.push_back({op, calls(op) + nth, false, fault}); }
 
 void FaultyFileSystem::fail_from(FileOp op, int nth, Fault fault) {
     rules_.push_back({op, calls(op) + nth, true, fault});
@@ -76,8 +72,7 @@ IoStatus FaultyFileSystem::read(Handle handle, char* buffer, std::size_t count, 
     return inner_.read(handle, buffer, count, got);
 }
 
-IoStatus FaultyFileSystem::write(Handle handle, const char* data, std::size_t count,
-                                 std::size_t& written) {
+IoStatus FaultyFileSystem::write(Handle handle, const char* data, std::size_t count, std::size_t& written) {
     Fault fault;
     if (count_call(FileOp::write, fault)) {
         written = 0;
@@ -91,8 +86,7 @@ IoStatus FaultyFileSystem::write(Handle handle, const char* data, std::size_t co
     return inner_.write(handle, data, count, written);
 }
 
-IoStatus FaultyFileSystem::seek(Handle handle, std::int64_t offset, Whence whence,
-                                std::int64_t& position) {
+IoStatus FaultyFileSystem::seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) {
     Fault fault;
     if (count_call(FileOp::seek, fault)) return status_of(fault);
     return inner_.seek(handle, offset, whence, position);

@@ -15,8 +15,26 @@
 
 namespace belvane {
 
-enum class FileOp { open, close, read, write, seek, truncate, sync, size, rename, remove, current_directory,
-                    real_path, identity, path_identity, set_attributes, remove_unused, hold, any };
+enum class FileOp {
+    open,
+    close,
+    read,
+    write,
+    seek,
+    truncate,
+    sync,
+    size,
+    rename,
+    remove,
+    current_directory,
+    real_path,
+    identity,
+    path_identity,
+    set_attributes,
+    remove_unused,
+    hold,
+    any
+};
 inline constexpr std::size_t FILE_OP_COUNT = static_cast<std::size_t>(FileOp::any);
 
 enum class Fault { error, short_read, disk_full };
@@ -41,10 +59,8 @@ public:
     IoStatus open(const std::string& path, OpenMode mode, Handle& handle) override;
     IoStatus close(Handle handle) override;
     IoStatus read(Handle handle, char* buffer, std::size_t count, std::size_t& got) override;
-    IoStatus write(Handle handle, const char* data, std::size_t count,
-                   std::size_t& written) override;
-    IoStatus seek(Handle handle, std::int64_t offset, Whence whence,
-                  std::int64_t& position) override;
+    IoStatus write(Handle handle, const char* data, std::size_t count, std::size_t& written) override;
+    IoStatus seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) override;
     IoStatus truncate(Handle handle, std::int64_t length) override;
     IoStatus sync(Handle handle) override;
     IoStatus size(Handle handle, std::int64_t& size) override;
@@ -62,7 +78,7 @@ public:
 private:
     struct Rule {
         FileOp op;
-        int at;          // the call count (of op, or of all calls) that fails
+        int at;  // the call count (of op, or of all calls) that fails
         bool onwards;
         Fault fault;
     };

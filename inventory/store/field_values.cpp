@@ -13,23 +13,17 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A text ends at its first zero byte.
-std::string_view up_to_zero(std::string_view text) {
-    return text.substr(0, std::min(text.find('\0'), text.size()));
-}
+std::string_view up_to_zero(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
 
 // What the normalizers look at: at most VALUE_INPUT_MAX bytes of the text.
-std::string_view input_of(std::string_view text) {
-    return up_to_zero(text).substr(0, VALUE_INPUT_MAX);
-}
+std::string_view input_of(std::string_view text) { return up_to_zero(text).substr(0, VALUE_INPUT_MAX); }
 
 // Characters [pos, pos + count) of the text, empty where the text is shorter.
 std::string_view part_of(std::string_view text, std::size_t pos, std::size_t count) {
     return pos < text.size() ? text.substr(pos, count) : std::string_view{};
 }
 
-bool is_leap_year(std::int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool is_leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // The month length for any month and year a text can spell; validate_date may read
 // a year far outside 16 bits from an unnormalized text.
@@ -53,8 +47,7 @@ bool ValueText::push_back(char c) { return insert(size_, c); }
 
 bool ValueText::insert(std::size_t pos, char c) {
     if (size_ == CAPACITY || pos > size_) return false;
-    std::copy_backward(bytes_.begin() + pos, bytes_.begin() + size_ + 1,
-                       bytes_.begin() + size_ + 2);
+    std::copy_backward(bytes_.begin() + pos, bytes_.begin() + size_ + 1, bytes_.begin() + size_ + 2);
     bytes_[pos] = c;
     ++size_;
     return true;
@@ -72,12 +65,10 @@ std::int32_t read_number(std::string_view text) {
     // Magnitude capped just past the 32-bit range; the cap keeps it from overflowing.
     constexpr std::int64_t cap = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
-    for (; i < text.size() && is_digit(text[i]); ++i)
-        magnitude = std::min(cap, magnitude * 10 + (text[i] - '0'));
+    for (; i < text.size() && is_digit(text[i]); ++i) magnitude = std::min(cap, magnitude * 10 + (text[i] - '0'));
     const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 NormalizedDate normalize_date(std::string_view text) {
@@ -208,8 +199,7 @@ int compare_text(std::string_view a, std::string_view b) {
     b = up_to_zero(b);
     const std::size_t common = std::min(a.size(), b.size());
     if (common > 0) {
-        if (const int order = std::memcmp(a.data(), b.data(), common); order != 0)
-            return order < 0 ? -1 : 1;
+        if (const int order = std::memcmp(a.data(), b.data(), common); order != 0) return order < 0 ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
@@ -223,8 +213,6 @@ bool key_occurs_in(std::string_view value, std::string_view key, bool case_sensi
     return std::search(value.begin(), value.end(), key.begin(), key.end(), same) != value.end();
 }
 
-bool value_is_checked(std::string_view value) {
-    return !value.empty() && (value[0] == 'y' || value[0] == 'Y');
-}
+bool value_is_checked(std::string_view value) { return !value.empty() && (value[0] == 'y' || value[0] == 'Y'); }
 
 }  // namespace belvane

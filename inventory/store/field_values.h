@@ -66,7 +66,7 @@ private:
 std::int32_t read_number(std::string_view text);
 
 struct NormalizedDate {
-    ValueText text;    // always DATE_TEXT_LENGTH characters
+    ValueText text;        // always DATE_TEXT_LENGTH characters
     bool changed = false;  // the result differs from the text given
     // The year was typed with four digits whose last two stand for another
     // year (12/25/1915: "15" reads as 2015). The text then holds those two

@@ -14,10 +14,8 @@ namespace {
 std::string string_entry(int number) { return std::string(resources::string_text(number)); }
 
 bool same_text_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -282,8 +280,8 @@ bool open_file(FileSession& s) {
     s.file.record_changed = false;
     s.file.file_changed = false;
 
-    std::optional<ChosenFile> chosen = s.dialogs.choose_file_to_open(
-        filter_description(), filter_pattern(), default_extension());
+    std::optional<ChosenFile> chosen =
+        s.dialogs.choose_file_to_open(filter_description(), filter_pattern(), default_extension());
     if (!chosen) return false;
     if (!has_default_extension(chosen->title)) {
         show_message(s.services.messages, MSG_WRONG_EXTENSION, BoxStyle::information);
@@ -332,8 +330,7 @@ bool save_file_as(FileSession& s) {
     std::optional<ChosenFile> chosen;
     for (;;) {
         s.close_ok = false;
-        chosen = s.dialogs.choose_file_to_save(filter_description(), filter_pattern(),
-                                               default_extension());
+        chosen = s.dialogs.choose_file_to_save(filter_description(), filter_pattern(), default_extension());
         if (!chosen) return false;
         if (!is_untitled(chosen->title)) break;
         show_message(s.services.messages, MSG_UNTITLED_CHOSEN, BoxStyle::information);

@@ -22,8 +22,8 @@
 namespace belvane {
 
 struct ChosenFile {
-    std::string path;    // full path
-    std::string title;   // the name without its directory
+    std::string path;   // full path
+    std::string title;  // the name without its directory
 };
 
 // The file dialogs: a filter of one description and one pattern, the
@@ -32,12 +32,10 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The file must exist.
-    virtual std::optional<ChosenFile> choose_file_to_open(std::string_view description,
-                                                          std::string_view pattern,
+    virtual std::optional<ChosenFile> choose_file_to_open(std::string_view description, std::string_view pattern,
                                                           std::string_view extension) = 0;
     // The directory must exist; replacing an existing file is asked first.
-    virtual std::optional<ChosenFile> choose_file_to_save(std::string_view description,
-                                                          std::string_view pattern,
+    virtual std::optional<ChosenFile> choose_file_to_save(std::string_view description, std::string_view pattern,
                                                           std::string_view extension) = 0;
 };
 
@@ -85,9 +83,9 @@ struct FileSession {
 
     InventoryFile file;
     FormDefinition definition;
-    RecordValues values;           // the record last read or written
-    bool close_ok = true;          // cleared when the user or a failure stops a close
-    std::string window_title;      // as the main window shows it
+    RecordValues values;       // the record last read or written
+    bool close_ok = true;      // cleared when the user or a failure stops a close
+    std::string window_title;  // as the main window shows it
 
     FileSession(Services s, FileDialogs& d, FormWindow& w) : services(s), dialogs(d), window(w) {
         // The window keeps other programs out while it has unsaved changes.

@@ -56,9 +56,10 @@ FileIdentity identity_of(const struct stat& st) {
 
 // Whether `path` still names the file open at `fd`.
 bool name_is(const std::string& path, int fd) {
-    struct stat by_name {}, by_fd {};
-    return ::lstat(path.c_str(), &by_name) == 0 && ::fstat(fd, &by_fd) == 0 &&
-           by_name.st_dev == by_fd.st_dev && by_name.st_ino == by_fd.st_ino;
+    struct stat by_name {
+    }, by_fd{};
+    return ::lstat(path.c_str(), &by_name) == 0 && ::fstat(fd, &by_fd) == 0 && by_name.st_dev == by_fd.st_dev &&
+           by_name.st_ino == by_fd.st_ino;
 }
 
 // The process's umask, read without changing it (umask() would, for a
@@ -146,8 +147,7 @@ IoStatus PosixFileSystem::read(Handle handle, char* buffer, std::size_t count, s
     return IoStatus::ok;
 }
 
-IoStatus PosixFileSystem::write(Handle handle, const char* data, std::size_t count,
-                                std::size_t& written) {
+IoStatus PosixFileSystem::write(Handle handle, const char* data, std::size_t count, std::size_t& written) {
     written = 0;
     while (written < count) {
         ssize_t n = ::write(handle, data + written, count - written);
@@ -161,8 +161,7 @@ IoStatus PosixFileSystem::write(Handle handle, const char* data, std::size_t cou
     return IoStatus::ok;
 }
 
-IoStatus PosixFileSystem::seek(Handle handle, std::int64_t offset, Whence whence,
-                               std::int64_t& position) {
+IoStatus PosixFileSystem::seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) {
     int how = whence == Whence::begin ? SEEK_SET : whence == Whence::current ? SEEK_CUR : SEEK_END;
     off_t at = ::lseek(handle, static_cast<off_t>(offset), how);
     if (at < 0) return status_of_errno();
@@ -255,14 +254,12 @@ IoStatus PosixFileSystem::set_attributes(Handle handle, const FileIdentity* like
         // set stays the writer's, and the save goes on.
         if (::fchown(handle, owner, group) != 0) {
             if (errno != EPERM) return status_of_errno();
-            if (st.st_gid != group && ::fchown(handle, static_cast<uid_t>(-1), group) != 0 &&
-                errno != EPERM)
+            if (st.st_gid != group && ::fchown(handle, static_cast<uid_t>(-1), group) != 0 && errno != EPERM)
                 return status_of_errno();
         }
     }
     // After the owner: changing it clears the set-id bits.
-    return ::fchmod(handle, static_cast<mode_t>(like->mode & 07777)) == 0 ? IoStatus::ok
-                                                                         : status_of_errno();
+    return ::fchmod(handle, static_cast<mode_t>(like->mode & 07777)) == 0 ? IoStatus::ok : status_of_errno();
 }
 
 IoStatus PosixFileSystem::remove_unused(const std::string& path, const FileIdentity& keep) {
@@ -273,8 +270,7 @@ IoStatus PosixFileSystem::remove_unused(const std::string& path, const FileIdent
     if (fd < 0) return errno == ELOOP ? IoStatus::error : status_of_errno();
     struct stat st {};
     IoStatus status = IoStatus::error;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-        !identity_of(st).same_file(keep)) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && !identity_of(st).same_file(keep)) {
         // A save at work holds its copy locked until it is renamed away.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             status = errno == EWOULDBLOCK ? IoStatus::in_use : status_of_errno();
@@ -313,8 +309,7 @@ IoStatus PosixFileSystem::hold(const std::string& path, bool exclusive) {
             return IoStatus::in_use;
         }
         struct stat now {};
-        const bool still_named = ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
-                                 now.st_ino == st.st_ino;
+        const bool still_named = ::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
         if (!still_named) {
             ::close(fd);
             if (attempt + 1 < ATTEMPTS) continue;
@@ -387,13 +382,9 @@ bool File::seek_to(std::int64_t position) {
     return files_.seek(handle_, position, Whence::begin, at) == IoStatus::ok && at == position;
 }
 
-bool File::seek_end(std::int64_t& position) {
-    return files_.seek(handle_, 0, Whence::end, position) == IoStatus::ok;
-}
+bool File::seek_end(std::int64_t& position) { return files_.seek(handle_, 0, Whence::end, position) == IoStatus::ok; }
 
-bool File::tell(std::int64_t& position) {
-    return files_.seek(handle_, 0, Whence::current, position) == IoStatus::ok;
-}
+bool File::tell(std::int64_t& position) { return files_.seek(handle_, 0, Whence::current, position) == IoStatus::ok; }
 
 bool File::truncate(std::int64_t length) { return files_.truncate(handle_, length) == IoStatus::ok; }
 

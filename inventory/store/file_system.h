@@ -35,7 +35,7 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modified_ns = 0;
-    std::uint32_t mode = 0;        // file type and permission bits, as st_mode
+    std::uint32_t mode = 0;  // file type and permission bits, as st_mode
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint64_t links = 0;
@@ -44,9 +44,7 @@ struct FileIdentity {
     bool is_directory() const;
     bool is_link() const;
     // The same file (device and inode), whatever was written to it.
-    bool same_file(const FileIdentity& other) const {
-        return device == other.device && inode == other.inode;
-    }
+    bool same_file(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
     // The same file, not written since.
     bool same_version(const FileIdentity& other) const {
         return same_file(other) && size == other.size && modified_ns == other.modified_ns;
@@ -79,10 +77,8 @@ public:
     // May deliver fewer bytes than asked; 0 bytes with ok is the end of the file.
     virtual IoStatus read(Handle handle, char* buffer, std::size_t count, std::size_t& got) = 0;
     // Writes all bytes or fails; `written` tells how many reached the file.
-    virtual IoStatus write(Handle handle, const char* data, std::size_t count,
-                           std::size_t& written) = 0;
-    virtual IoStatus seek(Handle handle, std::int64_t offset, Whence whence,
-                          std::int64_t& position) = 0;
+    virtual IoStatus write(Handle handle, const char* data, std::size_t count, std::size_t& written) = 0;
+    virtual IoStatus seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) = 0;
     virtual IoStatus truncate(Handle handle, std::int64_t length) = 0;
     virtual IoStatus sync(Handle handle) = 0;
     virtual IoStatus size(Handle handle, std::int64_t& size) = 0;
@@ -123,10 +119,8 @@ public:
     IoStatus open(const std::string& path, OpenMode mode, Handle& handle) override;
     IoStatus close(Handle handle) override;
     IoStatus read(Handle handle, char* buffer, std::size_t count, std::size_t& got) override;
-    IoStatus write(Handle handle, const char* data, std::size_t count,
-                   std::size_t& written) override;
-    IoStatus seek(Handle handle, std::int64_t offset, Whence whence,
-                  std::int64_t& position) override;
+    IoStatus write(Handle handle, const char* data, std::size_t count, std::size_t& written) override;
+    IoStatus seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) override;
     IoStatus truncate(Handle handle, std::int64_t length) override;
     IoStatus sync(Handle handle) override;
     IoStatus size(Handle handle, std::int64_t& size) override;
@@ -147,7 +141,7 @@ public:
     ~PosixFileSystem() override;
 
 private:
-    int held_ = -1;                // the descriptor that holds the lock of hold()
+    int held_ = -1;  // the descriptor that holds the lock of hold()
     bool held_exclusive_ = false;
     FileIdentity held_identity_;
 };

@@ -9,18 +9,30 @@ namespace belvane {
 
 FieldKind kind_of_letter(char letter) {
     switch (letter) {
-    case 'P': case 'p': return FieldKind::pick_list;
-    case 'A': case 'a': return FieldKind::amount;
-    case 'D': case 'd': return FieldKind::date;
-    case 'B': case 'b': return FieldKind::check_box;
+    case 'P':
+    case 'p': return FieldKind::pick_list;
+    case 'A':
+    case 'a': return FieldKind::amount;
+    case 'D':
+    case 'd': return FieldKind::date;
+    case 'B':
+    case 'b': return FieldKind::check_box;
     default: return FieldKind::edit;
     }
 }
 
 char stored_letter(char found) {
     switch (found) {
-    case 'P': case 'p': case 'A': case 'a': case 'D': case 'd':
-    case 'B': case 'b': case 'E': case 'e': return found;
+    case 'P':
+    case 'p':
+    case 'A':
+    case 'a':
+    case 'D':
+    case 'd':
+    case 'B':
+    case 'b':
+    case 'E':
+    case 'e': return found;
     default: return 'E';
     }
 }
@@ -46,22 +58,18 @@ std::string folded(std::string_view text) {
 
 }  // namespace
 
-bool choice_before(std::string_view a, std::string_view b) {
-    return compare_text(folded(a), folded(b)) < 0;
-}
+bool choice_before(std::string_view a, std::string_view b) { return compare_text(folded(a), folded(b)) < 0; }
 
 bool storable_choice(std::string_view choice) {
-    return std::none_of(choice.begin(), choice.end(), [](char c) {
-        return c == '|' || c == '~' || static_cast<unsigned char>(c) < 0x20;
-    });
+    return std::none_of(choice.begin(), choice.end(),
+                        [](char c) { return c == '|' || c == '~' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 int FieldDefinition::add_choice(std::string_view choice) {
     // After every choice it does not sort before, as a sorted list inserts.
-    auto at = std::upper_bound(choices.begin(), choices.end(), choice,
-                               [](std::string_view c, const std::string& existing) {
-                                   return choice_before(c, existing);
-                               });
+    auto at =
+        std::upper_bound(choices.begin(), choices.end(), choice,
+                         [](std::string_view c, const std::string& existing) { return choice_before(c, existing); });
     at = choices.insert(at, std::string(choice));
     return static_cast<int>(at - choices.begin());
 }
@@ -74,8 +82,7 @@ int FieldDefinition::find_choice(std::string_view choice) const {
 }
 
 void FieldDefinition::remove_choice(int position) {
-    if (position >= 0 && position < static_cast<int>(choices.size()))
-        choices.erase(choices.begin() + position);
+    if (position >= 0 && position < static_cast<int>(choices.size())) choices.erase(choices.begin() + position);
 }
 
 int ListLayout::count() const {
@@ -96,8 +103,7 @@ ListLayout parse_list_layout(std::string_view line) {
         std::size_t end = line.find(' ', i);
         if (end == std::string_view::npos) end = line.size();
         std::int32_t number = read_number(line.substr(i, end - i));
-        layout.entry[taken++] =
-            static_cast<std::int16_t>(number >= 0 && number < LIST_LAYOUT_SIZE ? number : 0);
+        layout.entry[taken++] = static_cast<std::int16_t>(number >= 0 && number < LIST_LAYOUT_SIZE ? number : 0);
         i = end;
     }
     return layout;
@@ -175,8 +181,7 @@ bool read_definition_line(DefinitionText& definition, std::string& line, int max
     std::size_t& at = definition.position;
     if (at >= text.size()) return false;
     auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
-    while (at < text.size() && !is_control(text[at]) && static_cast<int>(line.size()) < maximum)
-        line += text[at++];
+    while (at < text.size() && !is_control(text[at]) && static_cast<int>(line.size()) < maximum) line += text[at++];
     while (at < text.size() && is_control(text[at])) ++at;
     return true;
 }

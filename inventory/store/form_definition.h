@@ -61,7 +61,7 @@ bool choice_before(std::string_view a, std::string_view b);
 bool storable_choice(std::string_view choice);
 
 inline constexpr int LIST_LAYOUT_SIZE = 40;
-inline constexpr std::int16_t LIST_LAYOUT_END = 41;   // fills the entries after the layout
+inline constexpr std::int16_t LIST_LAYOUT_END = 41;  // fills the entries after the layout
 
 struct ListLayout {
     std::array<std::int16_t, LIST_LAYOUT_SIZE> entry{};
@@ -77,21 +77,21 @@ ListLayout parse_list_layout(std::string_view line);
 // Each number of the layout followed by one blank (no line end).
 std::string list_layout_line(const ListLayout& layout);
 
-inline constexpr int FACE_NAME_SIZE = 32;             // 31 characters and a NUL
+inline constexpr int FACE_NAME_SIZE = 32;  // 31 characters and a NUL
 
 struct FormFont {
-    std::int16_t height = 0;                          // negative: character height
-    std::int16_t weight = 0;                          // 400 normal, 700 bold
+    std::int16_t height = 0;  // negative: character height
+    std::int16_t weight = 0;  // 400 normal, 700 bold
     std::uint8_t italic = 0;
     std::array<char, FACE_NAME_SIZE> face{};
 
     std::string_view face_name() const;
-    void set_face_name(std::string_view name);        // keeps the first 31 characters
+    void set_face_name(std::string_view name);  // keeps the first 31 characters
 };
 
 struct FormDefinition {
-    std::string signature;                            // header line 1
-    std::string version;                              // header line 2
+    std::string signature;  // header line 1
+    std::string version;    // header line 2
     ListLayout layout;
     FormFont font;
     int field_count = resources::FIELD_COUNT;
@@ -100,11 +100,11 @@ struct FormDefinition {
 
 // ---- The built-in definition text -----------------------------------------
 
-inline constexpr int DEFINITION_LINE_MAX = 1500;      // the longest line create_file takes
-inline constexpr int CHECK_LINE_MAX = 100;            // the lines check_file reads
+inline constexpr int DEFINITION_LINE_MAX = 1500;  // the longest line create_file takes
+inline constexpr int CHECK_LINE_MAX = 100;        // the lines check_file reads
 
 struct DefinitionText {
-    std::string_view text;                            // up to, not including, its "^"
+    std::string_view text;  // up to, not including, its "^"
     std::size_t position = 0;
 };
 

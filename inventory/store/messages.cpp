@@ -17,16 +17,13 @@ std::string message_text_with(int number, std::string_view inserted) {
     return text;
 }
 
-static std::string program_name() {
-    return std::string(resources::string_text(resources::STR_PROGRAM_NAME));
-}
+static std::string program_name() { return std::string(resources::string_text(resources::STR_PROGRAM_NAME)); }
 
 Button show_message(MessageSink& sink, int number, BoxStyle style) {
     return sink.show(number, style, program_name(), message_text(number));
 }
 
-Button show_message_with(MessageSink& sink, int number, BoxStyle style,
-                         std::string_view inserted) {
+Button show_message_with(MessageSink& sink, int number, BoxStyle style, std::string_view inserted) {
     return sink.show(number, style, program_name(), message_text_with(number, inserted));
 }
 

@@ -14,11 +14,11 @@ namespace belvane {
 
 // The box styles the program uses.
 enum class BoxStyle {
-    error,          // stop icon, OK
-    information,    // information icon, OK
-    exclamation,    // exclamation icon, OK
-    question,       // question icon, Yes and No
-    retry_cancel,   // warning icon, Retry and Cancel
+    error,         // stop icon, OK
+    information,   // information icon, OK
+    exclamation,   // exclamation icon, OK
+    question,      // question icon, Yes and No
+    retry_cancel,  // warning icon, Retry and Cancel
 };
 
 enum class Button { ok, yes, no, retry, cancel };
@@ -28,8 +28,7 @@ public:
     virtual ~MessageSink() = default;
     // Shows `text` (already complete) titled `title`; returns the button
     // pressed. `number` is the string-table entry the text came from.
-    virtual Button show(int number, BoxStyle style, std::string_view title,
-                        std::string_view text) = 0;
+    virtual Button show(int number, BoxStyle style, std::string_view title, std::string_view text) = 0;
 };
 
 inline constexpr std::size_t MESSAGE_MAX_LENGTH = 255;       // an entry as loaded
@@ -44,7 +43,6 @@ std::string message_text(int number);
 std::string message_text_with(int number, std::string_view inserted);
 
 Button show_message(MessageSink& sink, int number, BoxStyle style);
-Button show_message_with(MessageSink& sink, int number, BoxStyle style,
-                         std::string_view inserted);
+Button show_message_with(MessageSink& sink, int number, BoxStyle style, std::string_view inserted);
 
 }  // namespace belvane

@@ -43,8 +43,7 @@ IoStatus ReadCache::close(Handle handle) {
     return inner_.close(handle);
 }
 
-IoStatus ReadCache::block(Handle handle, Reader& reader, std::int64_t number,
-                          const Block*& found) {
+IoStatus ReadCache::block(Handle handle, Reader& reader, std::int64_t number, const Block*& found) {
     if (number == reader.last_number) {
         found = reader.last_block;
         return IoStatus::ok;
@@ -85,8 +84,7 @@ IoStatus ReadCache::read(Handle handle, char* buffer, std::size_t count, std::si
     if (!reader) return inner_.read(handle, buffer, count, got);
     while (got < count) {
         const std::int64_t number = reader->position / static_cast<std::int64_t>(BLOCK_SIZE);
-        const std::size_t within =
-            static_cast<std::size_t>(reader->position % static_cast<std::int64_t>(BLOCK_SIZE));
+        const std::size_t within = static_cast<std::size_t>(reader->position % static_cast<std::int64_t>(BLOCK_SIZE));
         const Block* found = nullptr;
         if (IoStatus s = block(handle, *reader, number, found); s != IoStatus::ok) return s;
         if (within >= found->bytes.size()) break;  // the end of the file
@@ -99,8 +97,7 @@ IoStatus ReadCache::read(Handle handle, char* buffer, std::size_t count, std::si
     return IoStatus::ok;
 }
 
-IoStatus ReadCache::seek(Handle handle, std::int64_t offset, Whence whence,
-                         std::int64_t& position) {
+IoStatus ReadCache::seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) {
     Reader* reader = reader_of(handle);
     if (!reader) return inner_.seek(handle, offset, whence, position);
     std::int64_t base = 0;
@@ -115,8 +112,7 @@ IoStatus ReadCache::seek(Handle handle, std::int64_t offset, Whence whence,
     return IoStatus::ok;
 }
 
-IoStatus ReadCache::write(Handle handle, const char* data, std::size_t count,
-                          std::size_t& written) {
+IoStatus ReadCache::write(Handle handle, const char* data, std::size_t count, std::size_t& written) {
     kept_.clear();
     return inner_.write(handle, data, count, written);
 }
@@ -134,11 +130,7 @@ IoStatus ReadCache::remove(const std::string& path) {
     kept_.clear();
     return inner_.remove(path);
 }
-IoStatus ReadCache::current_directory(std::string& path) {
-    return inner_.current_directory(path);
-}
-IoStatus ReadCache::real_path(const std::string& path, std::string& real) {
-    return inner_.real_path(path, real);
-}
+IoStatus ReadCache::current_directory(std::string& path) { return inner_.current_directory(path); }
+IoStatus ReadCache::real_path(const std::string& path, std::string& real) { return inner_.real_path(path, real); }
 
 }  // namespace belvane

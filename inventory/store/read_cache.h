@@ -31,16 +31,13 @@ public:
     // had: for a command that opens one unchanged file several times (check,
     // header, index, records) and so reads it once. Any write, truncation,
     // rename or removal through the cache forgets what was kept.
-    explicit ReadCache(FileSystem& inner, bool keep_closed = false)
-        : inner_(inner), keep_closed_(keep_closed) {}
+    explicit ReadCache(FileSystem& inner, bool keep_closed = false) : inner_(inner), keep_closed_(keep_closed) {}
 
     IoStatus open(const std::string& path, OpenMode mode, Handle& handle) override;
     IoStatus close(Handle handle) override;
     IoStatus read(Handle handle, char* buffer, std::size_t count, std::size_t& got) override;
-    IoStatus write(Handle handle, const char* data, std::size_t count,
-                   std::size_t& written) override;
-    IoStatus seek(Handle handle, std::int64_t offset, Whence whence,
-                  std::int64_t& position) override;
+    IoStatus write(Handle handle, const char* data, std::size_t count, std::size_t& written) override;
+    IoStatus seek(Handle handle, std::int64_t offset, Whence whence, std::int64_t& position) override;
     IoStatus truncate(Handle handle, std::int64_t length) override;
     IoStatus sync(Handle handle) override;
     IoStatus size(Handle handle, std::int64_t& size) override;
@@ -48,9 +45,7 @@ public:
     IoStatus remove(const std::string& path) override;
     IoStatus current_directory(std::string& path) override;
     IoStatus real_path(const std::string& path, std::string& real) override;
-    IoStatus identity(Handle handle, FileIdentity& identity) override {
-        return inner_.identity(handle, identity);
-    }
+    IoStatus identity(Handle handle, FileIdentity& identity) override { return inner_.identity(handle, identity); }
     IoStatus path_identity(const std::string& path, FileIdentity& identity) override {
         return inner_.path_identity(path, identity);
     }
@@ -60,14 +55,12 @@ public:
     IoStatus remove_unused(const std::string& path, const FileIdentity& keep) override {
         return inner_.remove_unused(path, keep);
     }
-    IoStatus hold(const std::string& path, bool exclusive) override {
-        return inner_.hold(path, exclusive);
-    }
+    IoStatus hold(const std::string& path, bool exclusive) override { return inner_.hold(path, exclusive); }
     void release() override { inner_.release(); }
 
 private:
     struct Block {
-        std::vector<char> bytes;   // shorter than BLOCK_SIZE only at the end of the file
+        std::vector<char> bytes;  // shorter than BLOCK_SIZE only at the end of the file
     };
     struct Reader {
         std::int64_t position = 0;
@@ -75,7 +68,7 @@ private:
         // The block used last: line reads mostly stay within it.
         std::int64_t last_number = -1;
         const Block* last_block = nullptr;
-        std::string path;          // kept only with keep_closed
+        std::string path;  // kept only with keep_closed
         std::int64_t size = -1;
     };
     struct Kept {
@@ -91,7 +84,7 @@ private:
     const bool keep_closed_;
     std::map<std::string, Kept> kept_;
     std::map<Handle, Reader> readers_;
-    Handle last_handle_ = NO_HANDLE;   // the reader found last, found again first
+    Handle last_handle_ = NO_HANDLE;  // the reader found last, found again first
     Reader* last_reader_ = nullptr;
 };
 

@@ -26,8 +26,7 @@ ReplaceResult failed(ReplaceStep step, IoStatus status, const std::string& targe
 // "TEMP-<digits>-<digits>.BK".
 bool is_numbered_copy(std::string_view name) {
     constexpr std::string_view head = "TEMP-", tail = ".BK";
-    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
-        return false;
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
     name = name.substr(head.size(), name.size() - head.size() - tail.size());
     const std::size_t dash = name.find('-');
     if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return false;
@@ -61,8 +60,7 @@ std::string copy_name(const std::string& directory, int attempt) {
 ReplaceResult replace_file(FileSystem& files, const std::string& target, const ContentWriter& write,
                            const FileIdentity* expected) {
     std::string real;
-    if (IoStatus s = files.real_path(target, real); s != IoStatus::ok)
-        return failed(ReplaceStep::resolve, s, {});
+    if (IoStatus s = files.real_path(target, real); s != IoStatus::ok) return failed(ReplaceStep::resolve, s, {});
 
     FileIdentity before;
     bool exists = false;
@@ -75,8 +73,7 @@ ReplaceResult replace_file(FileSystem& files, const std::string& target, const C
     }
     // The file was removed or renamed away since it was read.
     if (expected && !exists) return failed(ReplaceStep::target, IoStatus::changed, real);
-    if (expected && !before.same_version(*expected))
-        return failed(ReplaceStep::target, IoStatus::changed, real);
+    if (expected && !before.same_version(*expected)) return failed(ReplaceStep::target, IoStatus::changed, real);
 
     // 3. A copy of our own, under a name nobody else uses.
     const std::string directory = directory_of(real);
@@ -121,8 +118,7 @@ ReplaceResult replace_file(FileSystem& files, const std::string& target, const C
     ReplaceResult result;
     result.target = real;
     copy.identity(result.identity);
-    if (IoStatus s = files.rename(copy_path, real); s != IoStatus::ok)
-        return give_up(ReplaceStep::rename, s);
+    if (IoStatus s = files.rename(copy_path, real); s != IoStatus::ok) return give_up(ReplaceStep::rename, s);
     // The rename has happened either way: a directory that cannot be synced
     // costs durability only, and the caller must go on with the new file.
     File dir(files);

@@ -54,8 +54,8 @@ enum class ReplaceStep { none, resolve, target, create, write, attributes, sync,
 struct ReplaceResult {
     IoStatus status = IoStatus::ok;
     ReplaceStep step = ReplaceStep::none;
-    std::string target;        // the resolved target (empty when resolving failed)
-    FileIdentity identity;     // of the new file, when it replaced the target
+    std::string target;     // the resolved target (empty when resolving failed)
+    FileIdentity identity;  // of the new file, when it replaced the target
 
     bool ok() const { return status == IoStatus::ok; }
 };

@@ -24,8 +24,7 @@ public:
 
     // With the script used up: OK for a notice, No for a question, Cancel
     // for Retry/Cancel, so an unscripted question never loops.
-    Button show(int number, BoxStyle style, std::string_view title,
-                std::string_view text) override {
+    Button show(int number, BoxStyle style, std::string_view title, std::string_view text) override {
         shown_.push_back({number, style, std::string(title), std::string(text)});
         if (!answers_.empty()) {
             Button button = answers_.front();

@@ -26,8 +26,7 @@ std::string windows1252_to_utf8(std::string_view bytes);
 // form, a surrogate, a code point past U+10FFFF) or holds a character that
 // Windows-1252 cannot hold; `bytes` is then left empty and `*bad_offset`, when
 // given, is the byte offset in `utf8` of the first such character.
-bool utf8_to_windows1252(std::string_view utf8, std::string& bytes,
-                         std::size_t* bad_offset = nullptr);
+bool utf8_to_windows1252(std::string_view utf8, std::string& bytes, std::size_t* bad_offset = nullptr);
 
 // The character byte `b` stands for (U+0081 and the like for the five
 // undefined bytes).

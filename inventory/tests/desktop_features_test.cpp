@@ -22,8 +22,7 @@ namespace {
 
 using belvane::test_support::when_modal;
 
-constexpr int CATEGORY = 0, ITEM = 2, PURCHASE_PRICE = 9, PURCHASE_DATE = 10, APPRAISED = 14,
-              INSURED = 15;
+constexpr int CATEGORY = 0, ITEM = 2, PURCHASE_PRICE = 9, PURCHASE_DATE = 10, APPRAISED = 14, INSURED = 15;
 
 TEST(AmountSum, AddsAmountsByTheAmountRule) {
     const struct {
@@ -35,8 +34,8 @@ TEST(AmountSum, AddsAmountsByTheAmountRule) {
         {{"1234.5", "1,234.50", "$1234.50"}, "3,703.50"},
         {{"0.99", "0.01"}, "1.00"},
         {{".5", "7"}, "7.50"},
-        {{"12.345"}, "12,345.00"},      // three decimals: no decimal point
-        {{"-7", "abc"}, "7.00"},        // amounts have no sign; no digits is nothing
+        {{"12.345"}, "12,345.00"},  // three decimals: no decimal point
+        {{"-7", "abc"}, "7.00"},    // amounts have no sign; no digits is nothing
         {{"999999999.99", "0.01"}, "1,000,000,000.00"},
         // Beyond any machine integer: the sum stays exact.
         {{"99999999999999999999999.99", "0.01"}, "100,000,000,000,000,000,000,000.00"},

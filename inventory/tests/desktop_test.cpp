@@ -35,8 +35,7 @@ TEST(BelvaneCommandLine, OptionsAndOneFileAreRead) {
 }
 
 TEST(BelvaneCommandLine, WrongCommandLinesGiveAReason) {
-    for (const QStringList& wrong : {args({"--bogus"}), args({"A.BVN", "B.BVN"}), args({""}),
-                                     args({"A.BVN", "-x"})})
+    for (const QStringList& wrong : {args({"--bogus"}), args({"A.BVN", "B.BVN"}), args({""}), args({"A.BVN", "-x"})})
         EXPECT_FALSE(parse_command_line(wrong).error.isEmpty()) << wrong.join(' ').toStdString();
 }
 

@@ -23,10 +23,20 @@ struct NumberCase {
 
 TEST(ReadNumber, ReadsSignedDecimalFromTheStart) {
     const NumberCase cases[] = {
-        {"", 0},          {"??", 0},           {"7", 7},
-        {"12/31", 12},    {" \t 42x", 42},     {"-15", -15},
-        {"+8", 8},        {"- 3", 0},          {"+-3", 0},
-        {"0042", 42},     {"\n5", 0},          {"5\0" "9"s, 5},
+        {"", 0},
+        {"??", 0},
+        {"7", 7},
+        {"12/31", 12},
+        {" \t 42x", 42},
+        {"-15", -15},
+        {"+8", 8},
+        {"- 3", 0},
+        {"+-3", 0},
+        {"0042", 42},
+        {"\n5", 0},
+        {"5\0"
+         "9"s,
+         5},
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},
         // Out of range reads as the nearest end rather than wrapping.
@@ -60,11 +70,16 @@ TEST(NormalizeDate, RewritesTypedDatesIntoTheirForm) {
         {"1/2/2005", "01/02/05", true},
         {"12/25/19950", "12/25/19", true},
         {"12/25/195", "12/25/19", true},
-        {"??" "/00/??", "00/00/00", true},
+        {"??"
+         "/00/??",
+         "00/00/00", true},
         {"00/00/??", "00/00/00", true},
         {"abc", "00/00/00", true},
         {"  12 31 99 7 8", "12/31/99", true},
-        {"1\xE9" "2\xFF" "3", "01/02/03", true},
+        {"1\xE9"
+         "2\xFF"
+         "3",
+         "01/02/03", true},
         {"05/03/95\0garbage"s, "05/03/95", false},
     };
     for (const auto& c : cases) {
@@ -92,12 +107,19 @@ TEST(NormalizeDate, AFourDigitYearKeepsItsLastTwoDigitsOnlyWhenTheyReadBackAsTha
         bool refused;
     };
     const YearCase cases[] = {
-        {"12/25/1995", "12/25/95", false}, {"1/1/1920", "01/01/20", false}, {"1/1/2019", "01/01/19", false},
-        {"1/1/2000", "01/01/00", false},   {"1/1/1919", "01/01/19", true},  {"1/1/2020", "01/01/20", true},
-        {"1/1/0095", "01/01/95", true},    {"1/1/9999", "01/01/99", true},
+        {"12/25/1995", "12/25/95", false},
+        {"1/1/1920", "01/01/20", false},
+        {"1/1/2019", "01/01/19", false},
+        {"1/1/2000", "01/01/00", false},
+        {"1/1/1919", "01/01/19", true},
+        {"1/1/2020", "01/01/20", true},
+        {"1/1/0095", "01/01/95", true},
+        {"1/1/9999", "01/01/99", true},
         // Other lengths keep the rule of the first two digits, and a four-digit
         // month or day is no year.
-        {"1/1/195", "01/01/19", false},    {"1/1/19950", "01/01/19", false}, {"2020/1/95", "20/01/95", false},
+        {"1/1/195", "01/01/19", false},
+        {"1/1/19950", "01/01/19", false},
+        {"2020/1/95", "20/01/95", false},
     };
     for (const YearCase& c : cases) {
         const NormalizedDate r = normalize_date(c.typed);
@@ -125,18 +147,36 @@ struct MonthCase {
 
 TEST(DaysInMonth, FollowsTheCalendarWithItsCenturyRules) {
     const MonthCase cases[] = {
-        {1, 1995, 31},  {2, 1995, 28}, {3, 1995, 31},  {4, 1995, 30},
-        {5, 1995, 31},  {6, 1995, 30}, {7, 1995, 31},  {8, 1995, 31},
-        {9, 1995, 30},  {10, 1995, 31}, {11, 1995, 30}, {12, 1995, 31},
-        {2, 1996, 29},  {2, 1900, 28}, {2, 2000, 29},  {2, 2100, 28},
-        {2, 2400, 29},  {2, 2019, 28}, {2, 1920, 29},  {2, 0, 29},
-        {2, -4, 29},    {2, -100, 28},
+        {1, 1995, 31},
+        {2, 1995, 28},
+        {3, 1995, 31},
+        {4, 1995, 30},
+        {5, 1995, 31},
+        {6, 1995, 30},
+        {7, 1995, 31},
+        {8, 1995, 31},
+        {9, 1995, 30},
+        {10, 1995, 31},
+        {11, 1995, 30},
+        {12, 1995, 31},
+        {2, 1996, 29},
+        {2, 1900, 28},
+        {2, 2000, 29},
+        {2, 2100, 28},
+        {2, 2400, 29},
+        {2, 2019, 28},
+        {2, 1920, 29},
+        {2, 0, 29},
+        {2, -4, 29},
+        {2, -100, 28},
         // Outside 1..12 a month has 30 days.
-        {0, 1995, 30},  {13, 1995, 30}, {-1, 1995, 30}, {32767, 2000, 30},
+        {0, 1995, 30},
+        {13, 1995, 30},
+        {-1, 1995, 30},
+        {32767, 2000, 30},
         {-32768, 2000, 30},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(days_in_month(c.month, c.year), c.days) << c.month << '/' << c.year;
+    for (const auto& c : cases) EXPECT_EQ(days_in_month(c.month, c.year), c.days) << c.month << '/' << c.year;
 }
 
 struct ValidCase {
@@ -148,7 +188,9 @@ TEST(ValidateDate, JudgesTheFixedPlacesOfTheText) {
     const ValidCase cases[] = {
         {"00/00/00", true},
         {"00/00/??", true},
-        {"??" "/00/??", true},
+        {"??"
+         "/00/??",
+         true},
         {"02/29/00", true},   // 2000
         {"02/29/20", true},   // 1920
         {"02/29/19", false},  // 2019
@@ -165,7 +207,9 @@ TEST(ValidateDate, JudgesTheFixedPlacesOfTheText) {
         {"04/30/95", true},
         {"00/31/95", false},  // month 0 has 30 days
         {"00/30/95", true},
-        {"??" "/31/??", false},
+        {"??"
+         "/31/??",
+         false},
         // Unnormalized texts are read at the same places: month "5/", day "/9",
         // and a year part that is not there, 2000.
         {"5/3/95", true},
@@ -182,8 +226,12 @@ TEST(ValidateDate, JudgesTheFixedPlacesOfTheText) {
         {"02/29/99999999999999", false},
         // Bytes from 0x80 up are above "2": the 1900s.
         {"02/29/\xE9", false},
-        {"01/31/95\0" "99"s, true},
-        {"01/31\0" "/95"s, true},
+        {"01/31/95\0"
+         "99"s,
+         true},
+        {"01/31\0"
+         "/95"s,
+         true},
     };
     for (const auto& c : cases) EXPECT_EQ(validate_date(c.text), c.valid) << '"' << c.text << '"';
 }
@@ -193,8 +241,7 @@ TEST(ValidateDate, AcceptsEveryNormalizedDateOfARealDay) {
     for (int yy = 0; yy < 100; ++yy) {
         const int year = yy < 20 ? 2000 + yy : 1900 + yy;
         for (int month = 1; month <= 12; ++month) {
-            const int last = days_in_month(static_cast<std::int16_t>(month),
-                                           static_cast<std::int16_t>(year));
+            const int last = days_in_month(static_cast<std::int16_t>(month), static_cast<std::int16_t>(year));
             for (int day : {1, last, last + 1}) {
                 char text[40];
                 std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, yy);
@@ -235,19 +282,22 @@ TEST(NormalizeAmount, RewritesTypedAmountsIntoTheirForm) {
         {"1234567", "1,234,567.00"},
         {"100000000", "100,000,000.00"},
         {"9999999999", "9999,999,999.00"},
-        {"1.5x", "1.50"},     // two characters follow the point
+        {"1.5x", "1.50"},  // two characters follow the point
         {"1.x", "1.00"},
-        {"1.xyz", "1.00"},    // three follow: not a decimal point
+        {"1.xyz", "1.00"},  // three follow: not a decimal point
         {"12,,3", "123.00"},
         {"abc", "0.00"},
         {"  $ 1 234,56 ", "123,456.00"},
-        {"\xA3" "5.99", "5.99"},
+        {"\xA3"
+         "5.99",
+         "5.99"},
         {"0.05", "0.05"},
         {"000.05", "0.05"},
-        {"12.34\0" "56"s, "12.34"},
+        {"12.34\0"
+         "56"s,
+         "12.34"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(normalize_amount(c.text).view(), c.amount) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(normalize_amount(c.text).view(), c.amount) << '"' << c.text << '"';
 }
 
 TEST(NormalizeAmount, IsStableOnItsOwnResult) {
@@ -257,9 +307,7 @@ TEST(NormalizeAmount, IsStableOnItsOwnResult) {
     }
 }
 
-TEST(NormalizeAmount, TypedAmountsOfTenCharactersFitIn15) {
-    EXPECT_EQ(normalize_amount("9999999999").size(), 15u);
-}
+TEST(NormalizeAmount, TypedAmountsOfTenCharactersFitIn15) { EXPECT_EQ(normalize_amount("9999999999").size(), 15u); }
 
 TEST(NormalizeAmount, LongTextsStayWithinTheirBuffer) {
     // 99 digits are read, the rest ignored; the result keeps only two commas.
@@ -267,8 +315,7 @@ TEST(NormalizeAmount, LongTextsStayWithinTheirBuffer) {
     const ValueText amount = normalize_amount(digits);
     EXPECT_EQ(amount.size(), AMOUNT_TEXT_MAX);
     EXPECT_EQ(amount.view(), std::string(93, '9') + "," + "999,999.00");
-    EXPECT_EQ(normalize_amount(std::string(98, '1') + ".5").view(),
-              std::string(92, '1') + ",111,111.00");
+    EXPECT_EQ(normalize_amount(std::string(98, '1') + ".5").view(), std::string(92, '1') + ",111,111.00");
     EXPECT_EQ(normalize_amount(std::string(200, ',')).view(), "0.00");
 }
 
@@ -285,8 +332,8 @@ TEST(AmountKey, PadsToTwentyOnTheLeft) {
 TEST(AmountKey, OrdersAmountsNumericallyWithEitherPad) {
     // In ascending numeric order, typed in assorted ways.
     const std::vector<std::string> ascending = {
-        "", ".05", "0.50", "1", "9.99", "10.00", "999.00", "1,234.00",
-        "99999", "123456.78", "1234567", "999999999.99", "12345678901",
+        "",         ".05",   "0.50",      "1",       "9.99",         "10.00",       "999.00",
+        "1,234.00", "99999", "123456.78", "1234567", "999999999.99", "12345678901",
     };
     for (char pad : {' ', '0'}) {
         for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
@@ -303,24 +350,32 @@ TEST(DateKey, PutsYearMonthDayInThatOrder) {
     EXPECT_EQ(date_key("12/25/95").view(), "95/12/25");
     EXPECT_EQ(date_key("00/00/00").view(), "00/00/00");
     EXPECT_EQ(date_key("").view(), std::string(8, '\0'));
-    EXPECT_EQ(date_key("5/3").view(), "\0\0" "3" "5/" "\0" "\0\0"s);
+    EXPECT_EQ(date_key("5/3").view(),
+              "\0\0"
+              "3"
+              "5/"
+              "\0"
+              "\0\0"s);
     // Only the first eight bytes count.
     EXPECT_EQ(date_key("12/25/95 and more"), date_key("12/25/95"));
-    EXPECT_EQ(date_key("12/25/95\0" "99"s).view(), "95/12/25");
+    EXPECT_EQ(date_key("12/25/95\0"
+                       "99"s)
+                  .view(),
+              "95/12/25");
 }
 
 TEST(DateKey, OrdersByTwoDigitYearThenMonthThenDay) {
     const std::vector<std::string> ascending = {
-        "", "00/00/00", "01/01/00", "12/31/00", "01/01/05", "06/15/05", "06/16/05",
-        "07/01/05", "01/01/95", "12/31/99",
+        "", "00/00/00", "01/01/00", "12/31/00", "01/01/05", "06/15/05", "06/16/05", "07/01/05", "01/01/95", "12/31/99",
     };
     for (std::size_t i = 0; i + 1 < ascending.size(); ++i)
-        EXPECT_LT(date_key(ascending[i]), date_key(ascending[i + 1]))
-            << ascending[i] << " vs " << ascending[i + 1];
+        EXPECT_LT(date_key(ascending[i]), date_key(ascending[i + 1])) << ascending[i] << " vs " << ascending[i + 1];
     EXPECT_GT(date_key("12/31/99"), date_key("01/01/00"));
     EXPECT_EQ(date_key("03/04/05") <=> date_key("03/04/05"), std::strong_ordering::equal);
     // Bytes compare unsigned: a high byte is after every digit.
-    EXPECT_GT(date_key("01/01/\xE9" "5"), date_key("01/01/95"));
+    EXPECT_GT(date_key("01/01/\xE9"
+                       "5"),
+              date_key("01/01/95"));
 }
 
 TEST(FoldCase, ChangesOnlyTheCapitalLettersAToZ) {
@@ -354,9 +409,14 @@ struct CompareCase {
 
 TEST(CompareText, IsUnsignedByteOrderWithPrefixesFirst) {
     const CompareCase cases[] = {
-        {"", "", 0},           {"", "a", -1},          {"abc", "abd", -1},
-        {"abc", "ab", 1},      {"ABC", "abc", -1},     {"z", "\x80", -1},
-        {"\xFF", "\x80", 1},   {"same", "same", 0},
+        {"", "", 0},
+        {"", "a", -1},
+        {"abc", "abd", -1},
+        {"abc", "ab", 1},
+        {"ABC", "abc", -1},
+        {"z", "\x80", -1},
+        {"\xFF", "\x80", 1},
+        {"same", "same", 0},
         {"ab\0zz"s, "ab"s, 0},  // a text ends at its first zero byte
         {"ab\0zz"s, "ab\0aa"s, 0},
         {"No", "Yes", -1},
@@ -440,8 +500,7 @@ TEST(FieldValues, AnyBytesGiveWellFormedResults) {
     for (int round = 0; round < 20000; ++round) {
         std::string text(random() % 130, ' ');
         for (char& c : text)
-            c = (random() % 8 == 0) ? static_cast<char>(random() % 256)
-                                    : alphabet[random() % alphabet.size()];
+            c = (random() % 8 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
 
         const NormalizedDate date = normalize_date(text);
         ASSERT_EQ(date.text.size(), DATE_TEXT_LENGTH) << text;
@@ -472,8 +531,8 @@ TEST(AmountKey, AgreesWithNumericOrderOnRandomAmounts) {
             return std::to_string(cents / 100) + "." + std::to_string(100 + cents % 100).substr(1);
         };
         for (char pad : {' ', '0'}) {
-            const int order = compare_text(amount_key(typed(cents_a), pad).view(),
-                                           amount_key(typed(cents_b), pad).view());
+            const int order =
+                compare_text(amount_key(typed(cents_a), pad).view(), amount_key(typed(cents_b), pad).view());
             ASSERT_EQ((order > 0) - (order < 0), (cents_a > cents_b) - (cents_a < cents_b))
                 << typed(cents_a) << " vs " << typed(cents_b);
         }

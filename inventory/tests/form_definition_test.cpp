@@ -13,9 +13,7 @@ using ::testing::ElementsAreArray;
 
 const std::string HEADER = new_file_bytes();
 
-std::vector<std::int16_t> layout_of(const ListLayout& layout) {
-    return {layout.entry.begin(), layout.entry.end()};
-}
+std::vector<std::int16_t> layout_of(const ListLayout& layout) { return {layout.entry.begin(), layout.entry.end()}; }
 
 std::vector<std::int16_t> layout_then_ends(std::vector<std::int16_t> front) {
     front.resize(LIST_LAYOUT_SIZE, LIST_LAYOUT_END);
@@ -42,10 +40,23 @@ protected:
 };
 
 TEST(FieldTable, HoldsTheSeventeenFieldsWithTheirControlsAndLabels) {
-    const char* labels[] = {"Category", "Location", "Item Name", "Manufacturer", "Model #", "Make",
-                            "Color", "Year", "Serial #", "Purchase Price", "Purchase Date",
-                            "Purchased From", "Proof of Purchase", "Warranty Expiration",
-                            "Appraised Value", "Insured Amount", "Insurer"};
+    const char* labels[] = {"Category",
+                            "Location",
+                            "Item Name",
+                            "Manufacturer",
+                            "Model #",
+                            "Make",
+                            "Color",
+                            "Year",
+                            "Serial #",
+                            "Purchase Price",
+                            "Purchase Date",
+                            "Purchased From",
+                            "Proof of Purchase",
+                            "Warranty Expiration",
+                            "Appraised Value",
+                            "Insured Amount",
+                            "Insurer"};
     ASSERT_EQ(resources::FIELDS.size(), 17u);
     for (int i = 0; i < 17; ++i) {
         EXPECT_EQ(resources::FIELDS[i].label, labels[i]);
@@ -106,16 +117,13 @@ TEST_F(FormDefinitionTest, ANewFileGivesTheBuiltInDefinition) {
     EXPECT_EQ(definition.font.italic, 0);
     EXPECT_EQ(definition.font.face_name(), "Arial");
     EXPECT_THAT(definition.fields[6].choices,
-                ElementsAre("Black", "Blue", "Brown", "Green", "Orange", "Purple", "Red", "White",
-                            "Yellow"));
+                ElementsAre("Black", "Blue", "Brown", "Green", "Orange", "Purple", "Red", "White", "Yellow"));
     EXPECT_EQ(definition.fields[0].choices.size(), 21u);
     EXPECT_EQ(definition.fields[1].choices.size(), 17u);
-    EXPECT_THAT(definition.fields[12].choices,
-                ElementsAre("Appraisal", "Check", "Photo", "Receipt", "Video"));
+    EXPECT_THAT(definition.fields[12].choices, ElementsAre("Appraisal", "Check", "Photo", "Receipt", "Video"));
     EXPECT_THAT(definition.fields[16].choices, ElementsAre("Homeowner's Policy"));
     for (int i : {0, 1, 6, 12, 16})
-        EXPECT_TRUE(std::is_sorted(definition.fields[i].choices.begin(),
-                                   definition.fields[i].choices.end(),
+        EXPECT_TRUE(std::is_sorted(definition.fields[i].choices.begin(), definition.fields[i].choices.end(),
                                    [](auto& a, auto& b) { return choice_before(a, b); }));
     FormDefinition built_in = built_in_definition();
     EXPECT_EQ(built_in.layout.entry, definition.layout.entry);
@@ -231,8 +239,7 @@ TEST(Messages, PutTheTextInPlaceOfPercentSLiterally) {
 }
 
 TEST(Messages, AreCutToTheirLimits) {
-    for (int n = 1; n < resources::STRING_NUMBER_END; ++n)
-        EXPECT_LE(message_text(n).size(), MESSAGE_MAX_LENGTH);
+    for (int n = 1; n < resources::STRING_NUMBER_END; ++n) EXPECT_LE(message_text(n).size(), MESSAGE_MAX_LENGTH);
     std::string long_path(400, 'p');
     std::string text = message_text_with(52, long_path);
     EXPECT_EQ(text.size(), MESSAGE_WITH_MAX_LENGTH);

@@ -35,13 +35,11 @@ using test_support::ReportTest;
 // leaves nothing behind for the next test.
 class ModalAnswers {
 public:
-    explicit ModalAnswers(std::vector<std::function<void(QWidget*)>> acts) : acts_(std::move(acts))
-    {
+    explicit ModalAnswers(std::vector<std::function<void(QWidget*)>> acts) : acts_(std::move(acts)) {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || next_ >= acts_.size())
-                return;
+            if (!modal || modal == last_ || next_ >= acts_.size()) return;
             last_ = modal;
             acts_[next_++](modal);
         });
@@ -61,19 +59,16 @@ protected:
     void open_fixture() { ASSERT_TRUE(open_bytes(test_support::insurance_fixture_bytes())); }
 
     // The PDF's words, every run of blanks and line ends as one blank.
-    std::string words(int page = 0) const
-    {
+    std::string words(int page = 0) const {
         std::string out;
         for (char c : pdf_text(page)) {
             char d = c == '\n' || c == '\f' ? ' ' : c;
-            if (d == ' ' && (out.empty() || out.back() == ' '))
-                continue;
+            if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
             out += d;
         }
         return out;
     }
-    static ::testing::AssertionResult in_order(const std::string& text, const std::vector<std::string>& items)
-    {
+    static ::testing::AssertionResult in_order(const std::string& text, const std::vector<std::string>& items) {
         std::size_t at = 0;
         for (const std::string& w : items) {
             std::size_t found = text.find(w, at);
@@ -84,22 +79,19 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static InsuranceReportDialog* dialog_of(QWidget* w) { return qobject_cast<InsuranceReportDialog*>(w); }
-    static std::vector<bool> amounts(InsuranceReportDialog* d)
-    {
+    static std::vector<bool> amounts(InsuranceReportDialog* d) {
         return {d->amount_box(0)->isChecked(), d->amount_box(1)->isChecked(), d->amount_box(2)->isChecked()};
     }
     static std::string today_title() { return "HOME.BVN, " + long_date(today_local()); }
 };
 
-TEST_F(InsurancePrintTest, DialogPreselectsWhatIsInUseAndPrintsTheSelectionInItsOrder)
-{
+TEST_F(InsurancePrintTest, DialogPreselectsWhatIsInUseAndPrintsTheSelectionInItsOrder) {
     open_fixture();
     // A selection of records 5, 7 and 3 of the file, in that order (as a
     // sort leaves it); none of them has an insured amount.
     const auto offsets = file.index;
     int order[] = {4, 6, 2, 0, 1, 3, 5, 7, 8};
-    for (int k = 0; k < 9; ++k)
-        file.index[static_cast<std::size_t>(k)] = offsets[static_cast<std::size_t>(order[k])];
+    for (int k = 0; k < 9; ++k) file.index[static_cast<std::size_t>(k)] = offsets[static_cast<std::size_t>(order[k])];
     file.selected_count = 3;
 
     bool checked = false;
@@ -137,16 +129,14 @@ TEST_F(InsurancePrintTest, DialogPreselectsWhatIsInUseAndPrintsTheSelectionInIts
     std::string text = words();
     EXPECT_TRUE(in_order(text, {"Claim 2026-117", "Claim 2026-117", "Records: 3, the current selection",
                                 "Grouped by: not grouped", "Total Purchase Price:", "Total Insured Amount: 0.00",
-                                "Left out of the totals:", "Record 1, Mantel clock: Purchase Price \"-7\"",
-                                "Insured", "1 Mantel clock", "2 Drill", "3 Ring",
-                                "Grand total, 3 records", "Page 1 of 1"}));
+                                "Left out of the totals:", "Record 1, Mantel clock: Purchase Price \"-7\"", "Insured",
+                                "1 Mantel clock", "2 Drill", "3 Ring", "Grand total, 3 records", "Page 1 of 1"}));
     EXPECT_EQ(text.find("Appraised"), std::string::npos) << text;
     EXPECT_EQ(text.find("Oak table"), std::string::npos) << text;
     EXPECT_EQ(text.find("Basement"), std::string::npos) << text;
 }
 
-TEST_F(InsurancePrintTest, WholeFileByCategoryWithDescriptions)
-{
+TEST_F(InsurancePrintTest, WholeFileByCategoryWithDescriptions) {
     open_fixture();
     file.selected_count = 2;
     ModalAnswers answers({[&](QWidget* w) {
@@ -161,14 +151,13 @@ TEST_F(InsurancePrintTest, WholeFileByCategoryWithDescriptions)
     report::insurance_report_command(host);
     ASSERT_EQ(answers.answered(), 1u);
     ASSERT_GE(pdf_pages(), 1);
-    EXPECT_TRUE(in_order(words(), {today_title(), today_title(), "Records: 9, the whole file",
-                                   "Grouped by: Category", "Books (1 record)", "Old books",
-                                   "Subtotal Books, 1 record", "Furniture (1 record)", "1 Oak table",
-                                   "Solid oak, seats six", "Subtotal Furniture, 1 record", "Grand total, 9 records"}));
+    EXPECT_TRUE(in_order(
+        words(), {today_title(), today_title(), "Records: 9, the whole file", "Grouped by: Category",
+                  "Books (1 record)", "Old books", "Subtotal Books, 1 record", "Furniture (1 record)", "1 Oak table",
+                  "Solid oak, seats six", "Subtotal Furniture, 1 record", "Grand total, 9 records"}));
 }
 
-TEST_F(InsurancePrintTest, CopiesPrintInTheOrderThePrintDialogAsks)
-{
+TEST_F(InsurancePrintTest, CopiesPrintInTheOrderThePrintDialogAsks) {
     open_records(150);
     copies = 2;
     collate = false;
@@ -186,8 +175,7 @@ TEST_F(InsurancePrintTest, CopiesPrintInTheOrderThePrintDialogAsks)
     EXPECT_EQ(host.settings.printer().copyCount(), 2);
 }
 
-TEST_F(InsurancePrintTest, PagesKeepTheirMarginsOnAPrinterThatPrintsToTheEdge)
-{
+TEST_F(InsurancePrintTest, PagesKeepTheirMarginsOnAPrinterThatPrintsToTheEdge) {
     open_records(80);
     QPrinter& printer = host.settings.printer();
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -221,8 +209,7 @@ TEST_F(InsurancePrintTest, PagesKeepTheirMarginsOnAPrinterThatPrintsToTheEdge)
     EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(0, 0, 0, 0));
 }
 
-TEST_F(InsurancePrintTest, TheReportIsSetInTheFormFont)
-{
+TEST_F(InsurancePrintTest, TheReportIsSetInTheFormFont) {
     open_records(150);
     QPrinter& printer = host.settings.printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -239,8 +226,7 @@ TEST_F(InsurancePrintTest, TheReportIsSetInTheFormFont)
     EXPECT_GE(large, small * 3 / 2);
 }
 
-TEST_F(InsurancePrintTest, PreviewShowsThePagesAndPrintsNothingByItself)
-{
+TEST_F(InsurancePrintTest, PreviewShowsThePagesAndPrintsNothingByItself) {
     open_records(150);
     int shown_pages = 0;
     ModalAnswers answers({[](QWidget* w) {
@@ -268,8 +254,7 @@ TEST_F(InsurancePrintTest, PreviewShowsThePagesAndPrintsNothingByItself)
     EXPECT_EQ(pdf_pages(), shown_pages);
 }
 
-TEST_F(InsurancePrintTest, CancelsAndAFileWithoutRecordsPrintNothing)
-{
+TEST_F(InsurancePrintTest, CancelsAndAFileWithoutRecordsPrintNothing) {
     open_fixture();
     {
         ModalAnswers answers({[](QWidget* w) { static_cast<QDialog*>(w)->reject(); }});

@@ -109,8 +109,8 @@ TEST(CrashTest, SavingKilledAtRandomMomentsLeavesOldOrNewRecordsAndTheNextSaveWo
     // machine of any speed.
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(save_once(home));
-    const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - started).count();
+    const auto save_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("save_us", static_cast<int>(save_us));
 
     const unsigned seed = std::random_device{}();
@@ -205,13 +205,12 @@ TEST(CrashTest, ImportKilledAtRandomMomentsAddsAllItsRowsOrNone) {
     auto run_once = [&] {
         int status = 0;
         const pid_t child = start_importing(home, rows, false);
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(run_once());
-    const auto import_us = std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::steady_clock::now() - started).count();
+    const auto import_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("import_us", static_cast<int>(import_us));
 
     const unsigned seed = std::random_device{}();

@@ -53,8 +53,8 @@ void open_changed_home(Rig& rig) {
     ASSERT_TRUE(write_record(rig.session));
     rig.session.file.current = 1;
     rig.form.typed.clear();
-    ASSERT_TRUE(read_record(rig.services, rig.session.file, rig.session.file.index[1], rig.session.definition,
-                            rig.form.typed));
+    ASSERT_TRUE(
+        read_record(rig.services, rig.session.file, rig.session.file.index[1], rig.session.definition, rig.form.typed));
     type_item(rig, "Brass lamp, polished");
 }
 
@@ -91,9 +91,9 @@ const std::string CSV_ROWS =
 
 // When a run that failed must still reach the clean result once repeated.
 enum class Retry {
-    always,           // the session still holds everything the user did
-    when_untouched,   // only when the failure left the file exactly as it was
-    never,            // the command has gone ahead (Close, answer No)
+    always,          // the session still holds everything the user did
+    when_untouched,  // only when the failure left the file exactly as it was
+    never,           // the command has gone ahead (Close, answer No)
 };
 
 struct Scenario {
@@ -107,7 +107,7 @@ struct Scenario {
 };
 
 const std::set<int> SAVE_MESSAGES = {MSG_APPEND, MSG_COPY_TO_TEMP, MSG_RENAME_TEMP, MSG_LOAD_FILE,
-                                     MSG_INDEX, MSG_READ_RECORD, MSG_DISK_FULL};
+                                     MSG_INDEX,  MSG_READ_RECORD,  MSG_DISK_FULL};
 
 std::set<int> with(std::set<int> set, std::initializer_list<int> more) {
     set.insert(more);
@@ -115,12 +115,17 @@ std::set<int> with(std::set<int> set, std::initializer_list<int> more) {
 }
 
 const Scenario SCENARIOS[] = {
-    {"Open", {"HOME.BVN"}, {MSG_NOT_A_DATA_FILE, MSG_LOAD_FILE, MSG_INDEX, MSG_READ_RECORD}, write_home,
+    {"Open",
+     {"HOME.BVN"},
+     {MSG_NOT_A_DATA_FILE, MSG_LOAD_FILE, MSG_INDEX, MSG_READ_RECORD},
+     write_home,
      [](Rig& r) {
          r.dialogs.open_choice = r.chosen("HOME.BVN");
          return open_file(r.session);
      }},
-    {"AppendRecord", {"HOME.BVN"}, {MSG_APPEND, MSG_DISK_FULL},
+    {"AppendRecord",
+     {"HOME.BVN"},
+     {MSG_APPEND, MSG_DISK_FULL},
      [](Rig& r) {
          write_home(r);
          open_home(r);
@@ -128,35 +133,53 @@ const Scenario SCENARIOS[] = {
      },
      [](Rig& r) { return write_record(r.session); }},
     {"SaveNamed", {"HOME.BVN"}, SAVE_MESSAGES, open_changed_home, [](Rig& r) { return save_file(r.session); }},
-    {"SaveAsNamedOverAnother", {"OTHER.BVN", "HOME.BVN"}, with(SAVE_MESSAGES, {MSG_RESTORE}),
+    {"SaveAsNamedOverAnother",
+     {"OTHER.BVN", "HOME.BVN"},
+     with(SAVE_MESSAGES, {MSG_RESTORE}),
      [](Rig& r) {
          put_bytes(r.dir / "OTHER.BVN", new_file_bytes() + record({"Garden", "Shed", "Spade"}));
          open_changed_home(r);
          r.dialogs.save_choice = r.chosen("OTHER.BVN");
      },
      [](Rig& r) { return save_file_as(r.session); }},
-    {"SaveUntitled", {"KEEP.BVN"}, with(SAVE_MESSAGES, {MSG_RESTORE}), new_typed,
+    {"SaveUntitled",
+     {"KEEP.BVN"},
+     with(SAVE_MESSAGES, {MSG_RESTORE}),
+     new_typed,
      [](Rig& r) { return save_file(r.session); }},
-    {"SaveAsUntitled", {"KEEP.BVN"}, with(SAVE_MESSAGES, {MSG_RESTORE}), new_typed,
+    {"SaveAsUntitled",
+     {"KEEP.BVN"},
+     with(SAVE_MESSAGES, {MSG_RESTORE}),
+     new_typed,
      [](Rig& r) { return save_file_as(r.session); }},
-    {"CloseAnsweringNo", {"HOME.BVN"}, {MSG_RESTORE}, open_changed_home,
+    {"CloseAnsweringNo",
+     {"HOME.BVN"},
+     {MSG_RESTORE},
+     open_changed_home,
      [](Rig& r) {
          r.messages.answer(Button::no);
          return close_file(r.session);
      },
      Retry::never},
-    {"CloseAnsweringYes", {"HOME.BVN"}, SAVE_MESSAGES, open_changed_home,
+    {"CloseAnsweringYes",
+     {"HOME.BVN"},
+     SAVE_MESSAGES,
+     open_changed_home,
      [](Rig& r) {
          r.messages.answer(Button::yes);
          return close_file(r.session);
      }},
     // All or nothing: a failed import leaves the data file exactly as it was.
-    {"ToolImport", {"HOME.BVN"}, with(SAVE_MESSAGES, {MSG_NOT_A_DATA_FILE, TOOL_SAID}),
+    {"ToolImport",
+     {"HOME.BVN"},
+     with(SAVE_MESSAGES, {MSG_NOT_A_DATA_FILE, TOOL_SAID}),
      [](Rig& r) {
          write_home(r);
          put_bytes(r.dir / "ROWS.CSV", CSV_ROWS);
      },
-     import_rows, Retry::when_untouched, true},
+     import_rows,
+     Retry::when_untouched,
+     true},
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
@@ -182,10 +205,24 @@ struct Plan {
 };
 
 std::string describe(const Plan& p, int nth) {
-    static const char* const OPS[] = {"open", "close", "read", "write", "seek", "truncate", "sync",
-                                      "size", "rename", "remove", "current_directory", "real_path",
-                                      "identity", "path_identity", "set_attributes", "remove_unused",
-                                      "hold", "any call"};
+    static const char* const OPS[] = {"open",
+                                      "close",
+                                      "read",
+                                      "write",
+                                      "seek",
+                                      "truncate",
+                                      "sync",
+                                      "size",
+                                      "rename",
+                                      "remove",
+                                      "current_directory",
+                                      "real_path",
+                                      "identity",
+                                      "path_identity",
+                                      "set_attributes",
+                                      "remove_unused",
+                                      "hold",
+                                      "any call"};
     static const char* const FAULTS[] = {"error", "short read", "disk full"};
     static_assert(std::size(OPS) == FILE_OP_COUNT + 1, "a name for every kind of call and for any");
     static_assert(std::size(FAULTS) == static_cast<std::size_t>(Fault::disk_full) + 1, "a name for every fault");
@@ -279,8 +316,7 @@ protected:
         }
 
         const bool untouched = now[0] == clean.before[0];
-        if (now[0] != clean.after[0] &&
-            (s.retry == Retry::always || (s.retry == Retry::when_untouched && untouched))) {
+        if (now[0] != clean.after[0] && (s.retry == Retry::always || (s.retry == Retry::when_untouched && untouched))) {
             rig.messages.clear();
             EXPECT_TRUE(s.act(rig)) << "the command cannot be repeated once the fault is gone";
             EXPECT_EQ(bytes_of(rig.dir / s.watched[0]), clean.after[0]) << "the repeated command lost something";

@@ -88,12 +88,10 @@ class FixedDialogs final : public FileDialogs {
 public:
     std::optional<ChosenFile> open_choice, save_choice;
 
-    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view,
-                                                  std::string_view) override {
+    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view, std::string_view) override {
         return open_choice;
     }
-    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view,
-                                                  std::string_view) override {
+    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view, std::string_view) override {
         return save_choice;
     }
 };

@@ -18,55 +18,58 @@ constexpr std::string_view STRING_5 =
 // notices where real widths and not character counts are needed.
 class FakeMeasure : public TextMeasure {
 public:
-    int text_width(std::string_view text) const override
-    {
+    int text_width(std::string_view text) const override {
         int width = 0;
-        for (char ch : text)
-            width += ch == 'i' ? 4 : ch == 'W' ? 16 : 10;
+        for (char ch : text) width += ch == 'i' ? 4 : ch == 'W' ? 16 : 10;
         return width;
     }
 };
 
-std::vector<ListField> form_fields()
-{
-    const char* labels[] = {"Category", "Location", "Item Name", "Manufacturer", "Model #", "Make",
-                            "Color", "Year", "Serial #", "Purchase Price", "Purchase Date",
-                            "Purchased From", "Proof of Purchase", "Warranty Expiration",
-                            "Appraised Value", "Insured Amount", "Insurer"};
+std::vector<ListField> form_fields() {
+    const char* labels[] = {"Category",
+                            "Location",
+                            "Item Name",
+                            "Manufacturer",
+                            "Model #",
+                            "Make",
+                            "Color",
+                            "Year",
+                            "Serial #",
+                            "Purchase Price",
+                            "Purchase Date",
+                            "Purchased From",
+                            "Proof of Purchase",
+                            "Warranty Expiration",
+                            "Appraised Value",
+                            "Insured Amount",
+                            "Insurer"};
     std::vector<ListField> fields;
-    for (int i = 0; i < 17; ++i)
-        fields.push_back({labels[i], i == 9 || i == 14 || i == 15});
+    for (int i = 0; i < 17; ++i) fields.push_back({labels[i], i == 9 || i == 14 || i == 15});
     return fields;
 }
 
-std::vector<int16_t> layout_of(std::initializer_list<int16_t> entries)
-{
+std::vector<int16_t> layout_of(std::initializer_list<int16_t> entries) {
     std::vector<int16_t> layout(entries);
     layout.resize(40, 41);
     return layout;
 }
 
 // The columns of `entries` over the form's fields with string 5's widths.
-RowGeometry geometry_of(std::initializer_list<int16_t> entries, int char_width)
-{
+RowGeometry geometry_of(std::initializer_list<int16_t> entries, int char_width) {
     auto fields = form_fields();
     return row_geometry(layout_of(entries), fields, read_column_widths(STRING_5), char_width);
 }
 
-TEST(ColumnWidths, ReadFromStringFiveAtEveryThirdCharacter)
-{
+TEST(ColumnWidths, ReadFromStringFiveAtEveryThirdCharacter) {
     ColumnWidths widths = read_column_widths(STRING_5);
     const int expected[17] = {16, 14, 19, 16, 12, 12, 11, 8, 16, 16, 12, 16, 16, 12, 16, 16, 14};
-    for (int i = 0; i < 17; ++i)
-        EXPECT_EQ(widths.of(i), expected[i]) << "field " << i;
-    for (int i = 17; i < 40; ++i)
-        EXPECT_EQ(widths.of(i), 0) << "field " << i;
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(widths.of(i), expected[i]) << "field " << i;
+    for (int i = 17; i < 40; ++i) EXPECT_EQ(widths.of(i), 0) << "field " << i;
     EXPECT_EQ(widths.of(41), 0);
     EXPECT_EQ(widths.of(-1), 0);
 }
 
-TEST(ColumnWidths, ShortOrDamagedTextReadsZeroWhereNothingStands)
-{
+TEST(ColumnWidths, ShortOrDamagedTextReadsZeroWhereNothingStands) {
     ColumnWidths widths = read_column_widths("20 x5 7");
     EXPECT_EQ(widths.of(0), 20);
     EXPECT_EQ(widths.of(1), 0);
@@ -76,8 +79,7 @@ TEST(ColumnWidths, ShortOrDamagedTextReadsZeroWhereNothingStands)
     EXPECT_EQ(read_column_widths("99999999999").of(0), 9999);
 }
 
-TEST(ColumnTitle, CutAtTheLastBlankWhenTwoCharactersFollow)
-{
+TEST(ColumnTitle, CutAtTheLastBlankWhenTwoCharactersFollow) {
     struct Case {
         const char* label;
         const char* first;
@@ -100,8 +102,7 @@ TEST(ColumnTitle, CutAtTheLastBlankWhenTwoCharactersFollow)
     }
 }
 
-TEST(RowGeometry, ColumnsFollowTheLayoutWithWidthsInCharacters)
-{
+TEST(RowGeometry, ColumnsFollowTheLayoutWithWidthsInCharacters) {
     RowGeometry g = geometry_of({2, 3, 4, 10, 9}, 7);
     ASSERT_EQ(g.columns.size(), 5u);
     const int fields_expected[] = {2, 3, 4, 10, 9};
@@ -118,8 +119,7 @@ TEST(RowGeometry, ColumnsFollowTheLayoutWithWidthsInCharacters)
     EXPECT_EQ(g.scroll_range(), 75);
 }
 
-TEST(RowGeometry, LayoutEndsAtFortyAndSkipsFieldsTheFormLacks)
-{
+TEST(RowGeometry, LayoutEndsAtFortyAndSkipsFieldsTheFormLacks) {
     auto fields = form_fields();
     std::vector<int16_t> layout = {0, 25, 1, 40, 2};
     RowGeometry g = row_geometry(layout, fields, read_column_widths(STRING_5), 10);
@@ -130,8 +130,7 @@ TEST(RowGeometry, LayoutEndsAtFortyAndSkipsFieldsTheFormLacks)
     EXPECT_EQ(row_geometry(layout, fields, read_column_widths(STRING_5), 0).scroll_range(), 0);
 }
 
-TEST(ListRow, ValueWiderThanItsColumnDrawsItsLongestFittingBeginning)
-{
+TEST(ListRow, ValueWiderThanItsColumnDrawsItsLongestFittingBeginning) {
     FakeMeasure measure;
     // Year (8 wide) then Make: Year's value may use 6 characters.
     RowGeometry g = geometry_of({7, 5}, 10);
@@ -153,8 +152,7 @@ TEST(ListRow, ValueWiderThanItsColumnDrawsItsLongestFittingBeginning)
     EXPECT_EQ(placed[0].text, "WWW");
 }
 
-TEST(ListRow, AmountsEndTwoCharactersBeforeTheColumnEnd)
-{
+TEST(ListRow, AmountsEndTwoCharactersBeforeTheColumnEnd) {
     FakeMeasure measure;
     RowGeometry g = geometry_of({2, 9}, 10);
     std::vector<std::string> values(17);
@@ -172,8 +170,7 @@ TEST(ListRow, AmountsEndTwoCharactersBeforeTheColumnEnd)
     EXPECT_EQ(placed[1].x + 50, 20 + 190 + 140 - 30);
 }
 
-TEST(ListRow, EmptyAndMissingValuesDrawNothing)
-{
+TEST(ListRow, EmptyAndMissingValuesDrawNothing) {
     FakeMeasure measure;
     auto fields = form_fields();
     RowGeometry g = geometry_of({2, 3}, 10);
@@ -187,8 +184,7 @@ TEST(ListRow, EmptyAndMissingValuesDrawNothing)
     EXPECT_TRUE(lay_out_list_row(tiny, three, measure, 0, 0).empty());
 }
 
-TEST(ListTitles, CentredOverTheirColumnsOnTwoLines)
-{
+TEST(ListTitles, CentredOverTheirColumnsOnTwoLines) {
     FakeMeasure measure;
     auto fields = form_fields();
     RowGeometry g = geometry_of({4, 9}, 10);
@@ -207,17 +203,12 @@ TEST(ListTitles, CentredOverTheirColumnsOnTwoLines)
     EXPECT_EQ(title_band_left(10, 4), -35);
 }
 
-TEST(ListPages, RowsPerPageAndPageCount)
-{
+TEST(ListPages, RowsPerPageAndPageCount) {
     struct Case {
         int height, line, selected, rows, pages;
     } cases[] = {
-        {3300, 50, 120, 59, 3},
-        {3300, 50, 59, 59, 1},
-        {3300, 50, 60, 59, 2},
-        {3300, 50, 1, 59, 1},
-        {3300, 50, 0, 59, 1},
-        {300, 50, 4, 1, 4},  // too short for the titles: still one row a page
+        {3300, 50, 120, 59, 3}, {3300, 50, 59, 59, 1}, {3300, 50, 60, 59, 2}, {3300, 50, 1, 59, 1},
+        {3300, 50, 0, 59, 1},   {300, 50, 4, 1, 4},  // too short for the titles: still one row a page
         {3300, 0, 3, 3293, 1},
     };
     for (const Case& c : cases) {
@@ -227,8 +218,7 @@ TEST(ListPages, RowsPerPageAndPageCount)
     }
 }
 
-TEST(ListPages, QuarterInchMarginAndWidthCheck)
-{
+TEST(ListPages, QuarterInchMarginAndWidthCheck) {
     ListPages p = list_pages(300, 2550, 3300, 50, 2475, 10);
     EXPECT_EQ(p.margin, 75);
     EXPECT_EQ(p.row_width, 2550);
@@ -236,16 +226,14 @@ TEST(ListPages, QuarterInchMarginAndWidthCheck)
     EXPECT_TRUE(list_pages(300, 2550, 3300, 50, 2476, 10).too_wide);
 }
 
-TEST(ListPages, RowsStartOnTheSixthLineBelowTwoTitleLines)
-{
+TEST(ListPages, RowsStartOnTheSixthLineBelowTwoTitleLines) {
     EXPECT_EQ(list_row_top(0, 50), 250);
     EXPECT_EQ(list_row_top(58, 50), 63 * 50);
     EXPECT_EQ(list_title_top(TitleLine::First, 50), 100);
     EXPECT_EQ(list_title_top(TitleLine::Rest, 50), 150);
 }
 
-TEST(PageOrder, CopiesWithAndWithoutCollation)
-{
+TEST(PageOrder, CopiesWithAndWithoutCollation) {
     EXPECT_EQ(page_order(2, 3, true), (std::vector<int>{0, 1, 0, 1, 0, 1}));
     EXPECT_EQ(page_order(2, 3, false), (std::vector<int>{0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(page_order(3, 1, true), (std::vector<int>{0, 1, 2}));
@@ -253,8 +241,7 @@ TEST(PageOrder, CopiesWithAndWithoutCollation)
     EXPECT_TRUE(page_order(2, 0, true).empty());
 }
 
-TEST(PageHeading, TitleWithoutItsStarAndACountOnlyForSeveralPages)
-{
+TEST(PageHeading, TitleWithoutItsStarAndACountOnlyForSeveralPages) {
     EXPECT_EQ(document_name("Belvane - HOUSE.BVN*", LIST_DOCUMENT_NAME_MAX), "Belvane - HOUSE.BVN");
     EXPECT_EQ(document_name("Belvane - HOUSE.BVN", LIST_DOCUMENT_NAME_MAX), "Belvane - HOUSE.BVN");
     std::string long_title(100, 'x');
@@ -265,8 +252,7 @@ TEST(PageHeading, TitleWithoutItsStarAndACountOnlyForSeveralPages)
     EXPECT_EQ(page_heading("Belvane - HOUSE.BVN", 0, 1), "Belvane - HOUSE.BVN");
 }
 
-TEST(PrinterFont, FormHeightReadAsPoints)
-{
+TEST(PrinterFont, FormHeightReadAsPoints) {
     EXPECT_EQ(printer_font_height(72, -13), 13);
     EXPECT_EQ(printer_font_height(300, -13), 54);
     EXPECT_EQ(printer_font_height(600, -8), 66);
@@ -274,8 +260,7 @@ TEST(PrinterFont, FormHeightReadAsPoints)
     EXPECT_EQ(printer_font_height(300, 0), 1);
 }
 
-TEST(RecordPage, LabelsEndAtTheWidestLabelAndDescriptionLinesUp)
-{
+TEST(RecordPage, LabelsEndAtTheWidestLabelAndDescriptionLinesUp) {
     FakeMeasure measure;
     std::vector<std::string> labels = {"Year", "Model #"};
     std::vector<std::string> values = {"1995", ""};
@@ -286,7 +271,7 @@ TEST(RecordPage, LabelsEndAtTheWidestLabelAndDescriptionLinesUp)
     EXPECT_EQ(page.widest_value, 40);
     EXPECT_FALSE(page.too_wide);
     std::vector<PlacedLine> expected = {
-        {110 - 80, 60, "Year:   "},     {110, 60, "1995"},        {0, 80, "Model #:   "},
+        {110 - 80, 60, "Year:   "},       {110, 60, "1995"},        {0, 80, "Model #:   "},
         {110 - 138, 100, "Description:"}, {110, 100, "first line"}, {110, 140, "third"},
     };
     ASSERT_EQ(page.lines.size(), expected.size());
@@ -300,8 +285,7 @@ TEST(RecordPage, LabelsEndAtTheWidestLabelAndDescriptionLinesUp)
     EXPECT_EQ(page.lines[3].x + measure.text_width("Description:"), 110 - 30);
 }
 
-TEST(RecordPage, TooWideAndLinesBelowThePageAreLost)
-{
+TEST(RecordPage, TooWideAndLinesBelowThePageAreLost) {
     FakeMeasure measure;
     std::vector<std::string> labels = {"Item Name"};
     std::vector<std::string> values = {std::string(50, 'x')};
@@ -314,8 +298,7 @@ TEST(RecordPage, TooWideAndLinesBelowThePageAreLost)
     EXPECT_FALSE(lay_out_record_page(labels, values, {}, measure, 20, 631, 80).too_wide);
 }
 
-TEST(WrapText, BreaksAtBlanksLineEndsAndInsideLongWords)
-{
+TEST(WrapText, BreaksAtBlanksLineEndsAndInsideLongWords) {
     FakeMeasure measure;
     struct Case {
         const char* text;
@@ -331,8 +314,7 @@ TEST(WrapText, BreaksAtBlanksLineEndsAndInsideLongWords)
         {"ab cdefghjklm", 50, {"ab", "cdefg", "hjklm"}},
         {"ends\r\n", 100, {"ends", ""}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(wrap_text(c.text, measure, c.width), c.lines) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(wrap_text(c.text, measure, c.width), c.lines) << c.text;
 }
 
 }  // namespace

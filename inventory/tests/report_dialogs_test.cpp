@@ -28,51 +28,43 @@ namespace {
 
 using test_support::ReportTest;
 
-std::vector<int> fields_in(const QListWidget* list)
-{
+std::vector<int> fields_in(const QListWidget* list) {
     std::vector<int> fields;
-    for (int i = 0; i < list->count(); ++i)
-        fields.push_back(list->item(i)->data(Qt::UserRole).toInt());
+    for (int i = 0; i < list->count(); ++i) fields.push_back(list->item(i)->data(Qt::UserRole).toInt());
     return fields;
 }
 
-std::vector<int> layout_fields(const ListLayout& layout)
-{
+std::vector<int> layout_fields(const ListLayout& layout) {
     return std::vector<int>(layout.entry.begin(), layout.entry.begin() + layout.count());
 }
 
-void click(QPushButton* button)
-{
+void click(QPushButton* button) {
     ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 class ListLayoutTest : public ReportTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ReportTest::SetUp();
         open_records(3);
         fields = report::list_fields(definition);
     }
-    std::unique_ptr<report::ListLayoutDialog> make(const ListLayout& layout)
-    {
+    std::unique_ptr<report::ListLayoutDialog> make(const ListLayout& layout) {
         return std::make_unique<report::ListLayoutDialog>(
             fields, layout, messages, [this](int c) { host.show_help(c); }, nullptr);
     }
     std::vector<ListField> fields;
 };
 
-TEST_F(ListLayoutTest, OpensWithTheLayoutListedAndTheRestInFieldOrder)
-{
+TEST_F(ListLayoutTest, OpensWithTheLayoutListedAndTheRestInFieldOrder) {
     ListLayout layout = definition.layout;
     layout.entry[5] = 25;  // names no field: not shown, and dropped by OK
     layout.entry[6] = 0;
     auto dialog = make(layout);
     EXPECT_EQ(dialog->windowTitle(), "List Layout");
     EXPECT_EQ(fields_in(dialog->listed()), (std::vector<int>{2, 3, 4, 10, 9, 0}));
-    EXPECT_EQ(fields_in(dialog->not_listed()),
-              (std::vector<int>{1, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(fields_in(dialog->not_listed()), (std::vector<int>{1, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(dialog->listed()->item(0)->text(), "Item Name");
     EXPECT_FALSE(dialog->include_button()->isEnabled());
     EXPECT_FALSE(dialog->remove_button()->isEnabled());
@@ -85,8 +77,7 @@ TEST_F(ListLayoutTest, OpensWithTheLayoutListedAndTheRestInFieldOrder)
     EXPECT_EQ(dialog->layout().entry[6], LIST_LAYOUT_END);
 }
 
-TEST_F(ListLayoutTest, SelectingInOneListEnablesItsButtonAndClearsTheOther)
-{
+TEST_F(ListLayoutTest, SelectingInOneListEnablesItsButtonAndClearsTheOther) {
     auto dialog = make(definition.layout);
     dialog->not_listed()->item(0)->setSelected(true);
     EXPECT_TRUE(dialog->include_button()->isEnabled());
@@ -97,8 +88,7 @@ TEST_F(ListLayoutTest, SelectingInOneListEnablesItsButtonAndClearsTheOther)
     EXPECT_TRUE(dialog->remove_button()->isEnabled());
 }
 
-TEST_F(ListLayoutTest, IncludeAppendsAndRemoveReturnsInFieldOrder)
-{
+TEST_F(ListLayoutTest, IncludeAppendsAndRemoveReturnsInFieldOrder) {
     auto dialog = make(definition.layout);
     dialog->not_listed()->item(0)->setSelected(true);  // Category
     click(dialog->include_button());
@@ -110,8 +100,7 @@ TEST_F(ListLayoutTest, IncludeAppendsAndRemoveReturnsInFieldOrder)
     dialog->listed()->item(2)->setSelected(true);
     click(dialog->remove_button());
     EXPECT_EQ(fields_in(dialog->listed()), (std::vector<int>{2, 3, 10, 9, 0}));
-    EXPECT_EQ(fields_in(dialog->not_listed()),
-              (std::vector<int>{1, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(fields_in(dialog->not_listed()), (std::vector<int>{1, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16}));
     EXPECT_FALSE(dialog->remove_button()->isEnabled());
     // A double click moves as the button would.
     QListWidgetItem* location = dialog->not_listed()->item(0);
@@ -121,8 +110,7 @@ TEST_F(ListLayoutTest, IncludeAppendsAndRemoveReturnsInFieldOrder)
     EXPECT_EQ(layout_fields(dialog->layout()), (std::vector<int>{2, 3, 10, 9, 0, 1}));
 }
 
-TEST_F(ListLayoutTest, RemoveAllThenOkShowsMessage48AndStaysOpen)
-{
+TEST_F(ListLayoutTest, RemoveAllThenOkShowsMessage48AndStaysOpen) {
     auto dialog = make(definition.layout);
     dialog->show();
     click(dialog->remove_all_button());
@@ -141,8 +129,7 @@ TEST_F(ListLayoutTest, RemoveAllThenOkShowsMessage48AndStaysOpen)
     EXPECT_EQ(dialog->layout().count(), 17);
 }
 
-TEST_F(ListLayoutTest, OkMarksTheFileChangedOnlyAfterAChangeAndCancelKeepsTheLayout)
-{
+TEST_F(ListLayoutTest, OkMarksTheFileChangedOnlyAfterAChangeAndCancelKeepsTheLayout) {
     ListLayout before = definition.layout;
     test_support::when_modal([](QWidget* w) {
         auto* d = static_cast<report::ListLayoutDialog*>(w);
@@ -170,12 +157,10 @@ TEST_F(ListLayoutTest, OkMarksTheFileChangedOnlyAfterAChangeAndCancelKeepsTheLay
               (std::vector<int>{2, 3, 4, 10, 9, 0, 1, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16}));
 }
 
-TEST_F(ListLayoutTest, HelpOpensItsContext)
-{
+TEST_F(ListLayoutTest, HelpOpensItsContext) {
     auto dialog = make(definition.layout);
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == "&Help")
-            QTest::mouseClick(b, Qt::LeftButton);
+        if (b->text() == "&Help") QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(host.help_contexts, std::vector<int>{report::HELP_LIST_LAYOUT});
 }
 
@@ -183,8 +168,7 @@ TEST_F(ListLayoutTest, HelpOpensItsContext)
 
 class ListViewTest : public ReportTest {};
 
-TEST_F(ListViewTest, OneRowPerSelectedRecordWithTheCurrentOneSelected)
-{
+TEST_F(ListViewTest, OneRowPerSelectedRecordWithTheCurrentOneSelected) {
     open_records(40);
     file.selected_count = 30;
     file.current = 12;
@@ -199,8 +183,7 @@ TEST_F(ListViewTest, OneRowPerSelectedRecordWithTheCurrentOneSelected)
     EXPECT_EQ(host.shown_current, std::vector<int>{12});
 }
 
-TEST_F(ListViewTest, OkOrDoubleClickMakesTheChosenRowCurrentAndCancelDoesNot)
-{
+TEST_F(ListViewTest, OkOrDoubleClickMakesTheChosenRowCurrentAndCancelDoesNot) {
     open_records(20);
     file.current = 3;
     {
@@ -223,8 +206,7 @@ TEST_F(ListViewTest, OkOrDoubleClickMakesTheChosenRowCurrentAndCancelDoesNot)
     }
 }
 
-TEST_F(ListViewTest, HorizontalScrollingIsClippedToTheRowWidth)
-{
+TEST_F(ListViewTest, HorizontalScrollingIsClippedToTheRowWidth) {
     open_records(3);
     list_all_fields();
     report::ListViewDialog dialog(host);
@@ -254,8 +236,7 @@ TEST_F(ListViewTest, HorizontalScrollingIsClippedToTheRowWidth)
     EXPECT_EQ(dialog.offset(), 2);
 }
 
-TEST_F(ListViewTest, RowsAndTitlesAreDrawnShiftedByTheOffset)
-{
+TEST_F(ListViewTest, RowsAndTitlesAreDrawnShiftedByTheOffset) {
     open_records(5);
     report::ListViewDialog dialog(host);
     dialog.show();
@@ -270,8 +251,7 @@ TEST_F(ListViewTest, RowsAndTitlesAreDrawnShiftedByTheOffset)
         QRgb background = image.pixel(image.width() - 1, 0);
         for (int x = 0; x < image.width(); ++x)
             for (int y = 0; y < image.height(); ++y)
-                if (image.pixel(x, y) != background)
-                    return x;
+                if (image.pixel(x, y) != background) return x;
         return -1;
     };
     int unscrolled = ink_start(0);
@@ -282,8 +262,7 @@ TEST_F(ListViewTest, RowsAndTitlesAreDrawnShiftedByTheOffset)
     EXPECT_EQ(dialog.offset(), 19);
 }
 
-TEST_F(ListViewTest, TooManyRowsForTheListBoxShowMessage41)
-{
+TEST_F(ListViewTest, TooManyRowsForTheListBoxShowMessage41) {
     open_records(12);
     file.current = 11;
     report::ListViewDialog dialog(host, 10);
@@ -296,8 +275,7 @@ TEST_F(ListViewTest, TooManyRowsForTheListBoxShowMessage41)
     EXPECT_EQ(file.current, 11);
 }
 
-TEST_F(ListViewTest, AnUnreadableFileIsReportedOnceHoweverOftenRowsAreDrawn)
-{
+TEST_F(ListViewTest, AnUnreadableFileIsReportedOnceHoweverOftenRowsAreDrawn) {
     open_records(8);
     report::ListViewDialog dialog(host);
     dialog.show();
@@ -309,8 +287,7 @@ TEST_F(ListViewTest, AnUnreadableFileIsReportedOnceHoweverOftenRowsAreDrawn)
     EXPECT_EQ(messages.numbers(), std::vector<int>{MSG_READ_RECORD});
 }
 
-TEST_F(ListViewTest, ViewListCommandChecksTheRecordFirstAndPrintButtonPrints)
-{
+TEST_F(ListViewTest, ViewListCommandChecksTheRecordFirstAndPrintButtonPrints) {
     open_records(4);
     host.check_passes = false;
     report::view_list_command(host);
@@ -341,8 +318,7 @@ TEST_F(ListViewTest, ViewListCommandChecksTheRecordFirstAndPrintButtonPrints)
 
 // ---- Font ------------------------------------------------------------------
 
-TEST(FormFontSize, PointsAndHeights)
-{
+TEST(FormFontSize, PointsAndHeights) {
     struct Case {
         int points, height;
     } cases[] = {{6, -8}, {7, -9}, {8, -11}, {9, -12}, {10, -13}};
@@ -356,8 +332,7 @@ TEST(FormFontSize, PointsAndHeights)
 
 class FontTest : public ReportTest {};
 
-TEST_F(FontTest, OffersTheListedFacesOfSixToTenPointsStartingOnTheFormFont)
-{
+TEST_F(FontTest, OffersTheListedFacesOfSixToTenPointsStartingOnTheFormFont) {
     open_records(1);
     report::FontDialog dialog(definition.font, nullptr);
     QComboBox* sizes = dialog.size_box();
@@ -371,12 +346,10 @@ TEST_F(FontTest, OffersTheListedFacesOfSixToTenPointsStartingOnTheFormFont)
     // file's face, heading them when it is not among them.
     const QStringList listed = report::listed_faces(report::installed_faces());
     QStringList shown;
-    for (int i = 0; i < dialog.face_box()->count(); ++i)
-        shown << dialog.face_box()->itemText(i);
+    for (int i = 0; i < dialog.face_box()->count(); ++i) shown << dialog.face_box()->itemText(i);
     const QString file_face = from_windows1252(definition.font.face_name());
     EXPECT_EQ(dialog.face_box()->currentText().compare(file_face, Qt::CaseInsensitive), 0);
-    if (!listed.contains(file_face, Qt::CaseInsensitive))
-        shown.removeFirst();
+    if (!listed.contains(file_face, Qt::CaseInsensitive)) shown.removeFirst();
     EXPECT_EQ(shown, listed);
     FormFont unchanged = dialog.chosen();
     EXPECT_EQ(unchanged.height, -13);
@@ -385,8 +358,7 @@ TEST_F(FontTest, OffersTheListedFacesOfSixToTenPointsStartingOnTheFormFont)
 }
 
 // The filter on face descriptions as the font database could give them.
-TEST(FontFaces, OnlyScalableTextFacesOfWindows1252OnceAndNoAliases)
-{
+TEST(FontFaces, OnlyScalableTextFacesOfWindows1252OnceAndNoAliases) {
     auto text = [](const QString& family) { return report::FaceDescription{family, family, true, false, true}; };
     auto with = [&text](const QString& family, auto change) {
         report::FaceDescription face = text(family);
@@ -418,8 +390,7 @@ TEST(FontFaces, OnlyScalableTextFacesOfWindows1252OnceAndNoAliases)
     EXPECT_EQ(report::plain_family("Nimbus Sans"), "Nimbus Sans");
 }
 
-TEST_F(FontTest, AFaceThatIsNotInstalledIsKeptAndItsStandInNamed)
-{
+TEST_F(FontTest, AFaceThatIsNotInstalledIsKeptAndItsStandInNamed) {
     open_records(2);
     const QString absent = QStringLiteral("Frobozz Grotesque");
     definition.font.set_face_name("Frobozz Grotesque");
@@ -480,21 +451,18 @@ TEST_F(FontTest, AFaceThatIsNotInstalledIsKeptAndItsStandInNamed)
               QFontMetrics(report::printer_font(standing, 600)).averageCharWidth());
 }
 
-TEST_F(FontTest, ChosenFontIsAppliedMarkedAndSurvivesSaveAndReopen)
-{
+TEST_F(FontTest, ChosenFontIsAppliedMarkedAndSurvivesSaveAndReopen) {
     open_records(2);
     // Any listed face other than the file's.
     QString other;
     for (const QString& face : report::listed_faces(report::installed_faces()))
-        if (face.compare(from_windows1252(definition.font.face_name()), Qt::CaseInsensitive) != 0)
-            other = face;
+        if (face.compare(from_windows1252(definition.font.face_name()), Qt::CaseInsensitive) != 0) other = face;
     test_support::when_modal([&other](QWidget* w) {
         auto* d = static_cast<report::FontDialog*>(w);
         d->size_box()->setCurrentIndex(2);  // 8 points
         d->bold_box()->setChecked(false);
         d->italic_box()->setChecked(true);
-        if (!other.isEmpty())
-            d->face_box()->setCurrentText(other);
+        if (!other.isEmpty()) d->face_box()->setCurrentText(other);
         d->accept();
     });
     const std::string before(definition.font.face_name());
@@ -518,8 +486,7 @@ TEST_F(FontTest, ChosenFontIsAppliedMarkedAndSurvivesSaveAndReopen)
     EXPECT_EQ(reopened.font.face_name(), face);
 }
 
-TEST_F(FontTest, CancelChangesNothing)
-{
+TEST_F(FontTest, CancelChangesNothing) {
     open_records(1);
     FormFont before = definition.font;
     test_support::when_modal([](QWidget* w) {
@@ -536,8 +503,7 @@ TEST_F(FontTest, CancelChangesNothing)
 
 // ---- About box ---------------------------------------------------------------
 
-TEST(AboutBox, OpensOnTheAboutViewWithItsPictureAndTexts)
-{
+TEST(AboutBox, OpensOnTheAboutViewWithItsPictureAndTexts) {
     report::AboutBox box(nullptr);
     box.show();
     EXPECT_EQ(box.windowTitle(), "About Belvane");
@@ -558,8 +524,7 @@ TEST(AboutBox, OpensOnTheAboutViewWithItsPictureAndTexts)
     EXPECT_TRUE(report::text_resource(102).isEmpty());
 }
 
-TEST(AboutBox, WarrantyThenMakersThenAboutReturnsToTheFirstView)
-{
+TEST(AboutBox, WarrantyThenMakersThenAboutReturnsToTheFirstView) {
     report::AboutBox box(nullptr);
     box.show();
     click(box.warranty_button());
@@ -588,8 +553,7 @@ TEST(AboutBox, WarrantyThenMakersThenAboutReturnsToTheFirstView)
     EXPECT_TRUE(box.revision_button()->isEnabled());
 }
 
-TEST(AboutBox, HiddenButtonTogglesTheRevisionAnOddNumberOfTimes)
-{
+TEST(AboutBox, HiddenButtonTogglesTheRevisionAnOddNumberOfTimes) {
     report::AboutBox box(nullptr);
     box.show();
     click(box.revision_button());

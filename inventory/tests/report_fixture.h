@@ -24,7 +24,6 @@
 
 namespace belvane::test_support {
 
-
 class ReportTest;
 
 // The main window as the report commands see it, over the fixture's file.
@@ -39,16 +38,14 @@ public:
     RecordValues& shown_values() override;
     report::PrintSettings& print_settings() override { return settings; }
     QString window_title() const override { return title; }
-    QFont form_font() const override
-    {
+    QFont form_font() const override {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(13);
         font.setBold(true);
         return font;
     }
     int description_wrap_width() const override { return wrap_width; }
-    bool check_and_write() override
-    {
+    bool check_and_write() override {
         ++checks;
         return check_passes;
     }
@@ -76,15 +73,12 @@ private:
 
 class ReportTest : public StoreTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StoreTest::SetUp();
         pdf = path_of("out.pdf");
-        host.settings.set_dialog_runner([this](QPrinter& printer, report::PrintDialogKind kind,
-                                               QWidget*) {
+        host.settings.set_dialog_runner([this](QPrinter& printer, report::PrintDialogKind kind, QWidget*) {
             dialog_kinds.push_back(kind);
-            if (!print_answer)
-                return false;
+            if (!print_answer) return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(pdf));
             printer.setCopyCount(copies);
@@ -95,46 +89,39 @@ protected:
 
     // A file of `count` records: "Item 001", "Item 002", ... with a maker,
     // a model, a date and a price.
-    void open_records(int count)
-    {
+    void open_records(int count) {
         std::string bytes = new_file_bytes();
         for (int i = 1; i <= count; ++i) {
             char name[16], price[16], date[16];
             std::snprintf(name, sizeof name, "Item %03d", i);
             std::snprintf(price, sizeof price, "%d.%02d", i * 7, i % 100);
             std::snprintf(date, sizeof date, "%02d/%02d/95", i % 12 + 1, i % 28 + 1);
-            bytes += record({"Furniture", "Den", name, "Maker", "M-1", "", "", "", "",
-                             price, date});
+            bytes += record({"Furniture", "Den", name, "Maker", "M-1", "", "", "", "", price, date});
         }
         ASSERT_TRUE(open_bytes(bytes)) << ::testing::PrintToString(messages.numbers());
         ASSERT_EQ(file.selected_count, count);
     }
 
     // Every field of the form as a column, in field order.
-    void list_all_fields()
-    {
+    void list_all_fields() {
         for (int i = 0; i < resources::FIELD_COUNT; ++i)
             definition.layout.entry[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
     }
 
-    std::string pdf_text(int page = 0) const
-    {
+    std::string pdf_text(int page = 0) const {
         std::string pages = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
         return run("pdftotext -layout" + pages + " '" + pdf + "' -");
     }
     // Runs of blanks as one space, for comparing words and their order.
-    static std::string single_spaced(const std::string& text)
-    {
+    static std::string single_spaced(const std::string& text) {
         std::string out;
         for (char c : text) {
-            if (c == ' ' && !out.empty() && out.back() == ' ')
-                continue;
+            if (c == ' ' && !out.empty() && out.back() == ' ') continue;
             out += c;
         }
         return out;
     }
-    int pdf_pages() const
-    {
+    int pdf_pages() const {
         std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
         std::size_t at = info.find("Pages:");
         return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));

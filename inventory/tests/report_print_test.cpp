@@ -19,39 +19,33 @@ namespace {
 using test_support::ReportTest;
 
 // Rows of the test file: "Item " and a number.
-int rows_in(const std::string& text)
-{
+int rows_in(const std::string& text) {
     int n = 0;
     for (std::size_t at = text.find("Item "); at != std::string::npos; at = text.find("Item ", at + 1))
         n += at + 5 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 5]));
     return n;
 }
 
-int count_of(const std::string& text, const std::string& what)
-{
+int count_of(const std::string& text, const std::string& what) {
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
 
 class PrintTest : public ReportTest {
 protected:
     // Rows a page holds on the printer as set up now, from its real metrics.
-    int rows_per_page()
-    {
+    int rows_per_page() {
         QPrinter& printer = host.settings.printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         QFont font = report::printer_font(built_in_definition().font, printer.resolution());
         QFontMetrics metrics(font, &printer);
-        return list_pages(printer.resolution(), printer.width(), printer.height(),
-                          metrics.lineSpacing(), 0, 1)
+        return list_pages(printer.resolution(), printer.width(), printer.height(), metrics.lineSpacing(), 0, 1)
             .rows_per_page;
     }
 };
 
-TEST_F(PrintTest, ListOfThreePagesCountsItsPagesAndPrintsEveryRecordOnce)
-{
+TEST_F(PrintTest, ListOfThreePagesCountsItsPagesAndPrintsEveryRecordOnce) {
     int rows = rows_per_page();
     ASSERT_GT(rows, 10);
     ASSERT_LT(rows, 100);
@@ -80,8 +74,7 @@ TEST_F(PrintTest, ListOfThreePagesCountsItsPagesAndPrintsEveryRecordOnce)
     EXPECT_NE(pdf_text(1).find(last_of_first), std::string::npos);
 }
 
-TEST_F(PrintTest, OnePageListHasTitlesOnTwoLinesAndNoPageCount)
-{
+TEST_F(PrintTest, OnePageListHasTitlesOnTwoLinesAndNoPageCount) {
     open_records(4);
     ASSERT_TRUE(report::print_list(host));
     ASSERT_EQ(pdf_pages(), 1);
@@ -92,16 +85,14 @@ TEST_F(PrintTest, OnePageListHasTitlesOnTwoLinesAndNoPageCount)
     std::istringstream lines(text);
     std::vector<std::string> non_empty;
     for (std::string line; std::getline(lines, line);)
-        if (line.find_first_not_of(" \f") != std::string::npos)
-            non_empty.push_back(line);
+        if (line.find_first_not_of(" \f") != std::string::npos) non_empty.push_back(line);
     ASSERT_GE(non_empty.size(), 7u);
     EXPECT_THAT(non_empty[1], ::testing::ContainsRegex("Item +Manufacturer +Model # +Purchase +Purchase"));
     EXPECT_THAT(non_empty[2], ::testing::ContainsRegex("Name +Date +Price"));
     EXPECT_THAT(non_empty[3], ::testing::ContainsRegex("Item 001 +Maker +M-1 +02/02/95 +7.01"));
 }
 
-TEST_F(PrintTest, CopiesOfAListInOneJobWithAndWithoutCollation)
-{
+TEST_F(PrintTest, CopiesOfAListInOneJobWithAndWithoutCollation) {
     int rows = rows_per_page();
     open_records(rows + 1);
     copies = 3;
@@ -110,16 +101,14 @@ TEST_F(PrintTest, CopiesOfAListInOneJobWithAndWithoutCollation)
         ASSERT_TRUE(report::print_list(host));
         ASSERT_EQ(pdf_pages(), 6);
         std::string order;
-        for (int page = 1; page <= 6; ++page)
-            order += pdf_text(page).find("(1 of 2)") != std::string::npos ? '1' : '2';
+        for (int page = 1; page <= 6; ++page) order += pdf_text(page).find("(1 of 2)") != std::string::npos ? '1' : '2';
         EXPECT_EQ(order, collated ? "121212" : "111222");
         // The copies asked for stay in the settings for the next command.
         EXPECT_EQ(host.settings.printer().copyCount(), 3);
     }
 }
 
-TEST_F(PrintTest, CancelledDialogPrintsNothing)
-{
+TEST_F(PrintTest, CancelledDialogPrintsNothing) {
     open_records(3);
     print_answer = false;
     EXPECT_FALSE(report::print_list(host));
@@ -128,8 +117,7 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(PrintTest, PrinterSetupOnlyChoosesAndTheChoiceStaysForPrinting)
-{
+TEST_F(PrintTest, PrinterSetupOnlyChoosesAndTheChoiceStaysForPrinting) {
     open_records(3);
     copies = 2;
     report::printer_setup_command(host);
@@ -139,8 +127,7 @@ TEST_F(PrintTest, PrinterSetupOnlyChoosesAndTheChoiceStaysForPrinting)
     EXPECT_EQ(host.settings.printer().copyCount(), 2);
 }
 
-TEST_F(PrintTest, HeadingKeepsAccentedLettersOfTheTitle)
-{
+TEST_F(PrintTest, HeadingKeepsAccentedLettersOfTheTitle) {
     open_records(1);
     host.title = QString::fromLatin1("Belvane - CH\xC2TEAU.BVN*");
     ASSERT_TRUE(report::print_list(host));
@@ -149,10 +136,15 @@ TEST_F(PrintTest, HeadingKeepsAccentedLettersOfTheTitle)
 
 // Stored text is Windows-1252: an old file's quotes, dashes and euro sign
 // print as themselves in the list and on a record's page.
-TEST_F(PrintTest, StoredTextPrintsAsWindows1252)
-{
-    const std::string item = "\x93" "Caf\xE9\x94 \x96 \x80" "5";
-    const std::string printed = "\u201C" "Caf\u00E9\u201D \u2013 \u20AC" "5";
+TEST_F(PrintTest, StoredTextPrintsAsWindows1252) {
+    const std::string item =
+        "\x93"
+        "Caf\xE9\x94 \x96 \x80"
+        "5";
+    const std::string printed =
+        "\u201C"
+        "Caf\u00E9\u201D \u2013 \u20AC"
+        "5";
     ASSERT_TRUE(open_bytes(test_support::new_file_bytes() + test_support::record({"Furniture", "Den", item})));
     ASSERT_TRUE(report::print_list(host));
     EXPECT_NE(pdf_text().find(printed), std::string::npos) << pdf_text();
@@ -163,13 +155,12 @@ TEST_F(PrintTest, StoredTextPrintsAsWindows1252)
     EXPECT_NE(pdf_text().find("\u201Elow\u201C \u2026"), std::string::npos) << pdf_text();
 }
 
-TEST_F(PrintTest, RecordPageLabelsValuesAndWrappedDescription)
-{
+TEST_F(PrintTest, RecordPageLabelsValuesAndWrappedDescription) {
     open_records(0);
-    shown = values({"Clocks", "Hall Closets", "Grandfather clock", "Ansonia", "", "", "", "1901",
-                    "", "1,250.00", "04/12/88"},
-                   "Oak case, brass dial.\r\nWinds weekly; chimes on the hour and the half hour "
-                   "with a deep bell.");
+    shown = values(
+        {"Clocks", "Hall Closets", "Grandfather clock", "Ansonia", "", "", "", "1901", "", "1,250.00", "04/12/88"},
+        "Oak case, brass dial.\r\nWinds weekly; chimes on the hour and the half hour "
+        "with a deep bell.");
     host.title = QStringLiteral("Belvane - HOME.BVN*");
     host.wrap_width = 200;
     copies = 2;
@@ -187,13 +178,11 @@ TEST_F(PrintTest, RecordPageLabelsValuesAndWrappedDescription)
     report::FontMeasure measure(box);
     auto lines = wrap_text(shown.description_text(), measure, host.wrap_width);
     ASSERT_GE(lines.size(), 3u);
-    for (const std::string& line : lines)
-        EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const std::string& line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(pdf_text(2), text);
 }
 
-TEST_F(PrintTest, TooWideForThePageAsksAndPrintsOnlyAfterYes)
-{
+TEST_F(PrintTest, TooWideForThePageAsksAndPrintsOnlyAfterYes) {
     open_records(3);
     // All seventeen columns are wider than any paper; a record of long
     // values is wider than a small card.
@@ -205,8 +194,7 @@ TEST_F(PrintTest, TooWideForThePageAsksAndPrintsOnlyAfterYes)
         QPageSize page;
     } cases[] = {
         {report::print_list, MSG_LIST_TOO_WIDE, QPageSize(QPageSize::Letter)},
-        {report::print_record, MSG_RECORD_TOO_WIDE,
-         QPageSize(QSizeF(4, 6), QPageSize::Inch)},
+        {report::print_record, MSG_RECORD_TOO_WIDE, QPageSize(QSizeF(4, 6), QPageSize::Inch)},
     };
     for (const Case& c : cases) {
         std::remove(pdf.c_str());
@@ -223,8 +211,7 @@ TEST_F(PrintTest, TooWideForThePageAsksAndPrintsOnlyAfterYes)
     }
 }
 
-TEST_F(PrintTest, PrintRecordCommandPrintsWhatTheFileHolds)
-{
+TEST_F(PrintTest, PrintRecordCommandPrintsWhatTheFileHolds) {
     open_records(3);
     file.current = 1;
     shown = values({"stale"});
@@ -238,8 +225,7 @@ TEST_F(PrintTest, PrintRecordCommandPrintsWhatTheFileHolds)
     EXPECT_FALSE(test_support::file_exists(pdf));
 }
 
-TEST_F(PrintTest, UnreadableRecordsPrintEmptyRowsAndOneMessage)
-{
+TEST_F(PrintTest, UnreadableRecordsPrintEmptyRowsAndOneMessage) {
     open_records(5);
     std::remove(file.path.c_str());
     ASSERT_TRUE(report::print_list(host));
@@ -247,8 +233,7 @@ TEST_F(PrintTest, UnreadableRecordsPrintEmptyRowsAndOneMessage)
     EXPECT_EQ(pdf_pages(), 1);
 }
 
-TEST_F(PrintTest, UnwritableOutputStartsNoJob)
-{
+TEST_F(PrintTest, UnwritableOutputStartsNoJob) {
     open_records(2);
     pdf = path_of("missing/dir/out.pdf");
     test_support::when_modal([](QWidget* box) { box->close(); });
@@ -259,65 +244,52 @@ TEST_F(PrintTest, UnwritableOutputStartsNoJob)
 // A household's list as a user would print it: amounts end in one place,
 // long values stop at their column. BELVANE_REPORT_SAMPLE names a file to
 // keep the PDF in, for a look at the page.
-TEST_F(PrintTest, HouseholdListAlignsAmountsAndCutsLongValues)
-{
+TEST_F(PrintTest, HouseholdListAlignsAmountsAndCutsLongValues) {
     struct Item {
         const char *category, *location, *name, *maker, *model, *date, *price;
     } items[] = {
-        {"Electronics", "Den", "Television, 27 inch stereo colour set", "Zenora", "ZT-2712",
-         "11/24/93", "649.99"},
+        {"Electronics", "Den", "Television, 27 inch stereo colour set", "Zenora", "ZT-2712", "11/24/93", "649.99"},
         {"Electronics", "Den", "Video cassette recorder", "Marlow", "VR-480", "12/20/92", "279.00"},
-        {"Electronics", "Living Room", "Compact disc changer", "Tessaly", "CDX-5", "06/14/94",
-         "219.95"},
+        {"Electronics", "Living Room", "Compact disc changer", "Tessaly", "CDX-5", "06/14/94", "219.95"},
         {"Furniture", "Living Room", "Sofa, three seat", "Hartwell & Sons", "", "03/02/90", "1,150.00"},
-        {"Furniture", "Dining Room", "Dining table with six chairs", "Hartwell & Sons", "DT-6",
-         "03/02/90", "2,480.00"},
+        {"Furniture", "Dining Room", "Dining table with six chairs", "Hartwell & Sons", "DT-6", "03/02/90", "2,480.00"},
         {"Furniture", "Bedroom", "Chest of drawers", "Oakridge", "C-104", "08/19/88", "535.00"},
         {"Clocks", "Hall Closets", "Grandfather clock", "Ansonia", "", "04/12/88", "1,250.00"},
         {"Jewelry", "Bedroom", "Wedding ring, gold", "", "", "06/21/80", "850.00"},
         {"Jewelry", "Bedroom", "Pearl necklace", "Mikado", "", "12/25/91", "1,900.00"},
         {"Tools/Supplies", "Garage", "Table saw, 10 inch", "Durand", "TS-10", "05/05/93", "399.00"},
         {"Tools/Supplies", "Garage", "Cordless drill", "Durand", "CD-12", "09/30/94", "89.99"},
-        {"Lawn Equipment", "Garage", "Riding mower", "Greenfield", "RM-1238", "04/01/92",
-         "1,399.00"},
+        {"Lawn Equipment", "Garage", "Riding mower", "Greenfield", "RM-1238", "04/01/92", "1,399.00"},
         {"Lawn Equipment", "Yard", "Leaf blower", "Greenfield", "LB-2", "10/10/93", "119.00"},
         {"Sports Equipment", "Basement", "Exercise bicycle", "Velon", "EB-3", "01/15/94", "329.00"},
-        {"Sports Equipment", "Basement", "Golf clubs, full set", "Parkline", "Pro 9", "07/04/91",
-         "675.00"},
-        {"China", "Dining Room", "Dinner service for twelve", "Ashbury", "Meadow", "06/21/80",
-         "1,820.00"},
+        {"Sports Equipment", "Basement", "Golf clubs, full set", "Parkline", "Pro 9", "07/04/91", "675.00"},
+        {"China", "Dining Room", "Dinner service for twelve", "Ashbury", "Meadow", "06/21/80", "1,820.00"},
         {"Glassware", "Dining Room", "Crystal goblets (12)", "Vandermeer", "", "06/21/80", "480.00"},
-        {"Silverware", "Dining Room", "Sterling flatware, 60 pieces", "Wellesby", "Regent",
-         "06/21/80", "2,150.00"},
-        {"Lighting Fixtures", "Dining Room", "Brass chandelier", "Lumen & Co", "BC-8", "02/11/89",
-         "720.00"},
-        {"Wall Hangings", "Living Room", "Oil painting, harbour at dusk", "", "", "09/09/87",
-         "3,400.00"},
-        {"Carpet/Rugs", "Living Room", "Wool rug, 8 x 10 feet", "Kashan House", "", "11/02/90",
-         "1,675.00"},
+        {"Silverware", "Dining Room", "Sterling flatware, 60 pieces", "Wellesby", "Regent", "06/21/80", "2,150.00"},
+        {"Lighting Fixtures", "Dining Room", "Brass chandelier", "Lumen & Co", "BC-8", "02/11/89", "720.00"},
+        {"Wall Hangings", "Living Room", "Oil painting, harbour at dusk", "", "", "09/09/87", "3,400.00"},
+        {"Carpet/Rugs", "Living Room", "Wool rug, 8 x 10 feet", "Kashan House", "", "11/02/90", "1,675.00"},
         {"Books", "Den", "Encyclopaedia, 24 volumes", "Britwell", "1990", "10/01/90", "1,499.00"},
         {"Records/Tapes", "Den", "Record collection (about 300)", "", "", "00/00/00", "900.00"},
         {"Collectibles", "Den", "Stamp albums (4)", "", "", "00/00/00", "1,200.00"},
         {"Clothes", "Bedroom", "Winter coat, wool", "Aldridge", "", "11/28/93", "245.00"},
         {"Luggage/Trunks", "Attic", "Steamer trunk", "", "", "00/00/00", "310.00"},
         {"Electronics", "Kitchen", "Microwave oven", "Corvel", "MW-900", "02/14/94", "189.00"},
-        {"Electronics", "Kitchen", "Refrigerator, side by side", "Corvel", "RF-2500", "07/19/92",
-         "1,249.00"},
+        {"Electronics", "Kitchen", "Refrigerator, side by side", "Corvel", "RF-2500", "07/19/92", "1,249.00"},
         {"Electronics", "Utility Room", "Washing machine", "Corvel", "WM-40", "07/19/92", "549.00"},
         {"Electronics", "Utility Room", "Clothes dryer", "Corvel", "DR-40", "07/19/92", "429.00"},
-        {"Electronics", "Den", "Personal computer with colour monitor", "Altair Data", "AD-486",
-         "08/30/94", "2,299.00"},
+        {"Electronics", "Den", "Personal computer with colour monitor", "Altair Data", "AD-486", "08/30/94",
+         "2,299.00"},
         {"Electronics", "Den", "Laser printer", "Altair Data", "LP-4", "08/30/94", "899.00"},
         {"Furniture", "Den", "Roll-top desk", "Oakridge", "RT-52", "05/17/86", "1,100.00"},
         {"Furniture", "Porch", "Wicker chairs (2)", "", "", "05/30/91", "160.00"},
         {"Lawn Items", "Yard", "Gas grill", "Emberline", "G-300", "05/27/94", "259.00"},
-        {"Television", "Bedroom", "Portable television, 13 inch", "Zenora", "ZP-13", "12/12/90",
-         "199.00"},
+        {"Television", "Bedroom", "Portable television, 13 inch", "Zenora", "ZP-13", "12/12/90", "199.00"},
     };
     std::string bytes = test_support::new_file_bytes();
     for (const Item& item : items)
-        bytes += test_support::record({item.category, item.location, item.name, item.maker,
-                                       item.model, "", "", "", "", item.price, item.date});
+        bytes += test_support::record(
+            {item.category, item.location, item.name, item.maker, item.model, "", "", "", "", item.price, item.date});
     ASSERT_TRUE(open_bytes(bytes));
     host.title = QStringLiteral("Belvane - HOUSE.BVN*");
     ASSERT_TRUE(report::print_list(host));
@@ -336,8 +308,7 @@ TEST_F(PrintTest, HouseholdListAlignsAmountsAndCutsLongValues)
         std::size_t x = boxes.find("xMax=\"", line);
         ends.push_back(std::stod(boxes.substr(x + 6)));
     }
-    for (double end : ends)
-        EXPECT_NEAR(end, ends.front(), 0.5);
+    for (double end : ends) EXPECT_NEAR(end, ends.front(), 0.5);
     // The longest item names are cut to their column.
     std::string text = pdf_text();
     EXPECT_EQ(text.find("Personal computer with colour monitor"), std::string::npos);

@@ -12,8 +12,7 @@
 namespace belvane::test_support {
 
 // Runs `act` on the next modal dialog once it is shown.
-inline void when_modal(std::function<void(QWidget*)> act)
-{
+inline void when_modal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
@@ -27,13 +26,11 @@ inline void when_modal(std::function<void(QWidget*)> act)
 }
 
 // The output of a shell command.
-inline std::string run(const std::string& command)
-{
+inline std::string run(const std::string& command) {
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
         ::pclose(pipe);
     }
     return out;

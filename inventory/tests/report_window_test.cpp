@@ -28,8 +28,7 @@ namespace {
 
 class ReportWindowTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         settings_ = &install_report_commands(w());
         settings_->set_dialog_runner([this](QPrinter& printer, report::PrintDialogKind, QWidget*) {
@@ -43,8 +42,7 @@ protected:
 
 using belvane::test_support::when_modal;
 
-TEST_F(ReportWindowTest, FontMarksTheFileAndIsKeptThroughSaveAndReopen)
-{
+TEST_F(ReportWindowTest, FontMarksTheFileAndIsKeptThroughSaveAndReopen) {
     make_inventory("HOME.BVN", 3);
     open("HOME.BVN");
     ASSERT_TRUE(form());
@@ -68,8 +66,7 @@ TEST_F(ReportWindowTest, FontMarksTheFileAndIsKeptThroughSaveAndReopen)
     EXPECT_FALSE(form()->description_box()->font().bold());
 }
 
-TEST_F(ReportWindowTest, ViewListJumpsToTheChosenRecord)
-{
+TEST_F(ReportWindowTest, ViewListJumpsToTheChosenRecord) {
     make_inventory("HOME.BVN", 6);
     open("HOME.BVN");
     go_to(2);
@@ -90,8 +87,7 @@ TEST_F(ReportWindowTest, ViewListJumpsToTheChosenRecord)
     EXPECT_EQ(form()->field_text(2), "Item 5");
 }
 
-TEST_F(ReportWindowTest, PrintRecordAndAboutFromTheMenu)
-{
+TEST_F(ReportWindowTest, PrintRecordAndAboutFromTheMenu) {
     make_inventory("HOME.BVN", 2);
     open("HOME.BVN");
     go_to(2);
@@ -109,8 +105,7 @@ TEST_F(ReportWindowTest, PrintRecordAndAboutFromTheMenu)
     EXPECT_TRUE(full_box);
 }
 
-TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
-{
+TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey) {
     auto file_items = [this] {
         w().prepare_popup(MENU_FILE);
         std::vector<std::string> texts;
@@ -155,8 +150,7 @@ TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
         EXPECT_TRUE(d->title_box()->text().startsWith("HOME.BVN, "));
         QPushButton* help = nullptr;
         for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text() == "&Help")
-                help = b;
+            if (b->text() == "&Help") help = b;
         ASSERT_TRUE(help);
         help->click();
         d->accept();
@@ -172,8 +166,8 @@ TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
     EXPECT_EQ(w().focusWidget(), box(2));
 
     std::string text = belvane::test_support::run("pdftotext '" + path("out.pdf") + "' -");
-    for (const char* word : {"HOME.BVN, ", "Total Purchase Price:", "600.00", "Item 1", "Item 2", "Item 3",
-                             "Page 1 of 1"})
+    for (const char* word :
+         {"HOME.BVN, ", "Total Purchase Price:", "600.00", "Item 1", "Item 2", "Item 3", "Page 1 of 1"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
     EXPECT_EQ(text.find("Appraised"), std::string::npos);
     // Reporting changes nothing in the file.
@@ -183,8 +177,7 @@ TEST_F(ReportWindowTest, InsuranceReportFromTheFileMenuAndItsKey)
 
 // The window's services the report and selection commands use. Where two
 // copies of them once differed, these pin the behaviour that was kept.
-TEST_F(ReportWindowTest, WrapWidthIsTheDescriptionsTextWidth)
-{
+TEST_F(ReportWindowTest, WrapWidthIsTheDescriptionsTextWidth) {
     // No form: the description box's width at the form's design size.
     EXPECT_EQ(w().description_wrap_width(), 455);
     make_inventory("HOME.BVN", 1);
@@ -196,8 +189,7 @@ TEST_F(ReportWindowTest, WrapWidthIsTheDescriptionsTextWidth)
     EXPECT_EQ(w().description_wrap_width(), box->viewport()->width() - margins);
 }
 
-TEST_F(ReportWindowTest, FocusGoesBackToTheFieldEvenWhileTheWindowIsHidden)
-{
+TEST_F(ReportWindowTest, FocusGoesBackToTheFieldEvenWhileTheWindowIsHidden) {
     make_inventory("HOME.BVN", 1);
     open("HOME.BVN");
     ASSERT_TRUE(form());

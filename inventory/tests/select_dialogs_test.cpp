@@ -56,9 +56,7 @@ T* find(const QWidget* dialog, int id) {
 
 // Clicks a radio button on its indicator, which a click in the middle of a
 // wide button would miss.
-void click(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
-}
+void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2)); }
 
 QPushButton* button(const QWidget* dialog, const QString& text) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
@@ -74,8 +72,7 @@ TEST_F(Dialogs, KeyDialogOpensOnTheCurrentSelectionWithAComboForPickLists) {
     EXPECT_TRUE(find<QRadioButton>(&dialog, ID_CURRENT_SELECTION)->isChecked());
     EXPECT_TRUE(find<QRadioButton>(&dialog, ID_REPLACE)->isChecked());
     EXPECT_EQ(find<QRadioButton>(&dialog, ID_WHOLE_FILE)->text(), "All Records in currently &Open File");
-    EXPECT_EQ(find<QRadioButton>(&dialog, ID_REMOVE_OR_ADD)->text(),
-              "Remove from &Currently Selected Records");
+    EXPECT_EQ(find<QRadioButton>(&dialog, ID_REMOVE_OR_ADD)->text(), "Remove from &Currently Selected Records");
     EXPECT_EQ(find<QGroupBox>(&dialog, ID_SOURCE_GROUP)->title(), "Choose Records From");
     EXPECT_TRUE(find<QLabel>(&dialog, ID_ALL_SELECTED)->isHidden());
     EXPECT_TRUE(find<QLabel>(&dialog, ID_PROGRESS_LABEL)->isHidden());
@@ -189,8 +186,7 @@ TEST_F(Dialogs, OkShowsTheProgressBarWhileTheRequestRuns) {
     dialog.set_runner([&](const SelectionRequest&, const PassProgress& progress) {
         EXPECT_TRUE(frame->isVisible());
         EXPECT_TRUE(find<QLabel>(&dialog, ID_PROGRESS_LABEL)->isVisible());
-        waited = QApplication::overrideCursor() &&
-                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        waited = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         for (int done : {10, 30, 40}) {
             progress(done, 40);
             filled.push_back(frame->filled_width());
@@ -232,11 +228,12 @@ TEST_F(Dialogs, TheFramesOfAHundredRecordSelectionStayTheSame) {
     dialog.set_runner([&](const SelectionRequest&, const PassProgress& progress) {
         keep_frame();
         std::vector<std::int32_t> entries(100, 42);
-        selection_pass(entries, 0, 100, [](std::int32_t) { return Verdict::keep; },
-                       [&](int done, int total) {
-                           progress(done, total);
-                           keep_frame();
-                       });
+        selection_pass(
+            entries, 0, 100, [](std::int32_t) { return Verdict::keep; },
+            [&](int done, int total) {
+                progress(done, total);
+                keep_frame();
+            });
     });
     QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
     // The empty frame, then one frame a tenth of the records, each filled
@@ -252,7 +249,7 @@ TEST_F(Dialogs, TheFramesOfAHundredRecordSelectionStayTheSame) {
         EXPECT_EQ(image.pixel(0, y), black) << "the frame's own border, step " << step;
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const int within = x - inside.left();
-            const QRgb want = within >= filled ? frame->palette().color(QPalette::Window).rgb()
+            const QRgb want = within >= filled                      ? frame->palette().color(QPalette::Window).rgb()
                               : within == 0 || within == filled - 1 ? black
                                                                     : fill;
             ASSERT_EQ(image.pixel(x, y), want) << "step " << step << " x " << x;
@@ -376,17 +373,13 @@ public:
     void take_down_form() override {}
     void focus_first_field() override {}
     bool check_record() override { return check; }
-    void show_record(const RecordValues& values) override {
-        shown_items.emplace_back(values.field(ITEM));
-    }
+    void show_record(const RecordValues& values) override { shown_items.emplace_back(values.field(ITEM)); }
     void read_form(RecordValues&) const override {}
     void read_pick_lists(FormDefinition& definition) const override {
         for (const std::string& c : added_choices) definition.fields[CATEGORY].add_choice(c);
     }
     void set_title(const std::string&) override {}
-    void show_counters(int number, int found, int total) override {
-        counters.push_back({number, found, total});
-    }
+    void show_counters(int number, int found, int total) override { counters.push_back({number, found, total}); }
     void show_record_number(int) override {}
     void enable_menus(bool, bool, bool) override {}
     void redraw_pad() override { ++pad_redraws; }
@@ -396,12 +389,10 @@ public:
 
 class NoFileDialogs final : public FileDialogs {
 public:
-    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view,
-                                                  std::string_view) override {
+    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view, std::string_view) override {
         return std::nullopt;
     }
-    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view,
-                                                  std::string_view) override {
+    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view, std::string_view) override {
         return std::nullopt;
     }
 };

@@ -32,8 +32,7 @@ protected:
         file.path = dir_ + "/TEST.BVN";
         file.title = "TEST.BVN";
         definition.field_count = static_cast<int>(FORM_LETTERS.size());
-        for (std::size_t i = 0; i < FORM_LETTERS.size(); ++i)
-            definition.fields[i].letter = FORM_LETTERS[i];
+        for (std::size_t i = 0; i < FORM_LETTERS.size(); ++i) definition.fields[i].letter = FORM_LETTERS[i];
         bytes_ = "QT_Belvane\n1\n0\n2 3 4 10 9 \n-13\n700\n0\nArial\n~";
         file.data_start = static_cast<std::int32_t>(bytes_.size() - 1);
     }

@@ -12,8 +12,8 @@ namespace {
 
 // The pass as the user-visible order is defined: every failing entry is taken
 // out, the rest of the unjudged part closes up, and it goes to the back of it.
-PassResult literal_pass(std::vector<std::int32_t>& entries, int start, int end,
-                        const std::vector<Verdict>& verdicts, std::vector<int>& progress_at) {
+PassResult literal_pass(std::vector<std::int32_t>& entries, int start, int end, const std::vector<Verdict>& verdicts,
+                        std::vector<int>& progress_at) {
     const int n = end - start;
     int i = start;
     int e = end;
@@ -45,8 +45,7 @@ TEST(SelectionPass, MatchesTheLiteralReorderingIncludingStops) {
         std::iota(entries.begin(), entries.end(), 100);
         std::vector<Verdict> verdicts;
         const bool with_stop = random() % 3 == 0;
-        for (int k = start; k < end; ++k)
-            verdicts.push_back(random() % 2 ? Verdict::keep : Verdict::drop);
+        for (int k = start; k < end; ++k) verdicts.push_back(random() % 2 ? Verdict::keep : Verdict::drop);
         if (with_stop && !verdicts.empty()) verdicts[random() % verdicts.size()] = Verdict::stop;
         verdicts.push_back(Verdict::stop);  // never reached by a complete pass
 
@@ -80,8 +79,8 @@ TEST(SelectionPass, MatchesTheLiteralReorderingIncludingStops) {
 TEST(SelectionPass, RestoringGivesAStablePartition) {
     std::vector<std::int32_t> entries{1, 2, 3, 4, 5, 6, 7, 8};
     // Stretch 2..8: odd entries kept.
-    PassResult pass = selection_pass(
-        entries, 2, 8, [](std::int32_t e) { return e % 2 ? Verdict::keep : Verdict::drop; }, {});
+    PassResult pass =
+        selection_pass(entries, 2, 8, [](std::int32_t e) { return e % 2 ? Verdict::keep : Verdict::drop; }, {});
     EXPECT_EQ(pass.kept_end, 5);
     EXPECT_EQ(pass.judged_end, 5);
     EXPECT_EQ(entries, (std::vector<std::int32_t>{1, 2, 3, 5, 7, 8, 6, 4}));
@@ -92,8 +91,8 @@ TEST(SelectionPass, RestoringGivesAStablePartition) {
 TEST(SelectionPass, ProgressEveryTenRecordsLeft) {
     std::vector<std::int32_t> entries(25);
     std::vector<int> progress;
-    selection_pass(entries, 0, 25, [](std::int32_t) { return Verdict::drop; },
-                   [&](int done, int) { progress.push_back(done); });
+    selection_pass(
+        entries, 0, 25, [](std::int32_t) { return Verdict::drop; }, [&](int done, int) { progress.push_back(done); });
     EXPECT_EQ(progress, (std::vector<int>{5, 15, 25}));
 }
 

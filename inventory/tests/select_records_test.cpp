@@ -18,8 +18,7 @@ using testing::YEAR;
 class Selection : public testing::DataFileFixture {
 protected:
     SelectionOutcome select(SelectionSource source, ResultMode mode, int field, RecordTest test) {
-        return run_selection(services, file, definition, SelectionRequest{source, mode, field, test},
-                             {});
+        return run_selection(services, file, definition, SelectionRequest{source, mode, field, test}, {});
     }
     SelectionOutcome select_range(int field, std::string lower, std::string upper) {
         return select(SelectionSource::whole_file, ResultMode::replace, field,
@@ -30,8 +29,7 @@ protected:
 TEST_F(Selection, EmptyKeyKeepsTheSelectionAndShowsItsLastRecord) {
     add_values(ITEM, {"a", "b", "c", "d", "e"});
     write({3, 1, 4, 0, 2}, 3);
-    EXPECT_EQ(select(SelectionSource::current_selection, ResultMode::replace, ITEM,
-                     KeyValueTest{"", false}),
+    EXPECT_EQ(select(SelectionSource::current_selection, ResultMode::replace, ITEM, KeyValueTest{"", false}),
               SelectionOutcome::selected);
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 0, 2}));
     EXPECT_EQ(file.selected_count, 3);
@@ -43,8 +41,7 @@ TEST_F(Selection, RemovingEveryRecordIsRefusedAndLeavesTheIndexAsItWas) {
     add_values(ITEM, {"Lamp", "lamp shade", "Table", "LAMP"});
     write({3, 0, 1, 2}, 3);
     file.current = 2;
-    EXPECT_EQ(select(SelectionSource::current_selection, ResultMode::remove, ITEM,
-                     KeyValueTest{"lamp", false}),
+    EXPECT_EQ(select(SelectionSource::current_selection, ResultMode::remove, ITEM, KeyValueTest{"lamp", false}),
               SelectionOutcome::refused);
     EXPECT_EQ(messages.numbers(), (std::vector<int>{MSG_EMPTY_SELECTION}));
     EXPECT_EQ(messages.shown()[0].style, BoxStyle::information);
@@ -65,8 +62,7 @@ TEST_F(Selection, RemoveKeepsTheFailingRecordsInOrder) {
 TEST_F(Selection, AddPutsPassingRecordsBehindTheFormerSelection) {
     add_values(ITEM, {"x1", "keep a", "x2", "keep b", "x3", "keep c", "x4"});
     write({6, 0, 1, 2, 3, 4, 5}, 2);
-    EXPECT_EQ(select(SelectionSource::whole_file, ResultMode::add, ITEM,
-                     KeyValueTest{"keep", true}),
+    EXPECT_EQ(select(SelectionSource::whole_file, ResultMode::add, ITEM, KeyValueTest{"keep", true}),
               SelectionOutcome::selected);
     EXPECT_EQ(order(), (std::vector<int>{6, 0, 1, 3, 5, 2, 4}));
     EXPECT_EQ(file.selected_count, 5);
@@ -99,11 +95,9 @@ TEST_F(Selection, DescriptionIsSearchedUpToItsFirstLineBreak) {
     add({{ITEM, "b"}}, "Paris");
     add({{ITEM, "c"}}, "");
     write();
-    select(SelectionSource::whole_file, ResultMode::replace, DESCRIPTION_FIELD,
-           KeyValueTest{"paris", false});
+    select(SelectionSource::whole_file, ResultMode::replace, DESCRIPTION_FIELD, KeyValueTest{"paris", false});
     EXPECT_EQ(selection(), (std::vector<int>{1}));
-    select(SelectionSource::whole_file, ResultMode::replace, DESCRIPTION_FIELD,
-           KeyValueTest{"clock", false});
+    select(SelectionSource::whole_file, ResultMode::replace, DESCRIPTION_FIELD, KeyValueTest{"clock", false});
     EXPECT_EQ(selection(), (std::vector<int>{0}));
 }
 
@@ -135,19 +129,25 @@ TEST_P(Ranges, SelectTheRecordsWithinTheBounds) {
 INSTANTIATE_TEST_SUITE_P(
     Bounds, Ranges,
     ::testing::Values(
-        RangeCase{"AmountsAround999And1000", PRICE, {"999.00", "1,000.01", "1,000.00", "998.99", "0.00"},
-                  "999", "1,000.00", {0, 2}},
+        RangeCase{"AmountsAround999And1000",
+                  PRICE,
+                  {"999.00", "1,000.01", "1,000.00", "998.99", "0.00"},
+                  "999",
+                  "1,000.00",
+                  {0, 2}},
         RangeCase{"AmountUpperOnly", PRICE, {"12.00", "0.00", "1,234.50", "100.00"}, "", "100", {0, 1, 3}},
         RangeCase{"AmountLowerOnly", PRICE, {"12.00", "0.00", "1,234.50"}, "$12", "", {0, 2}},
         RangeCase{"AmountsAsTypedBecomeKeys", PRICE, {"5.00", "50.00", "500.00"}, "6", "499.999", {1, 2}},
-        RangeCase{"DateUpperOnlyTakesTheEmptyDate", BOUGHT, {"", "01/01/95", "12/31/95", "06/15/94"},
-                  "", "6/30/95", {0, 1, 3}},
-        RangeCase{"DateLowerOnlyRefusesTheEmptyDate", BOUGHT, {"", "01/01/95", "00/00/00"}, "1/1/95", "",
-                  {1}},
-        RangeCase{"TwoDigitYearsCompare", BOUGHT, {"01/01/05", "01/01/95", "03/02/99"}, "1/1/95", "",
-                  {1, 2}},
-        RangeCase{"BothDateBounds", BOUGHT, {"05/03/95", "05/04/95", "05/02/95", "06/01/95"}, "5/3/95",
-                  "5-31-95", {0, 1}},
+        RangeCase{"DateUpperOnlyTakesTheEmptyDate",
+                  BOUGHT,
+                  {"", "01/01/95", "12/31/95", "06/15/94"},
+                  "",
+                  "6/30/95",
+                  {0, 1, 3}},
+        RangeCase{"DateLowerOnlyRefusesTheEmptyDate", BOUGHT, {"", "01/01/95", "00/00/00"}, "1/1/95", "", {1}},
+        RangeCase{"TwoDigitYearsCompare", BOUGHT, {"01/01/05", "01/01/95", "03/02/99"}, "1/1/95", "", {1, 2}},
+        RangeCase{
+            "BothDateBounds", BOUGHT, {"05/03/95", "05/04/95", "05/02/95", "06/01/95"}, "5/3/95", "5-31-95", {0, 1}},
         RangeCase{"NoBoundSelectsNothing", BOUGHT, {"01/01/95", ""}, "", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,12 +8,12 @@
 namespace belvane {
 namespace {
 
+using testing::BOUGHT;
 using testing::CATEGORY;
 using testing::COLOR;
 using testing::ITEM;
 using testing::PRICE;
 using testing::YEAR;
-using testing::BOUGHT;
 
 struct CountingDisplay final : SortDisplay {
     std::vector<std::string> events;
@@ -27,8 +27,7 @@ struct CountingDisplay final : SortDisplay {
 class Sorting : public testing::DataFileFixture {
 protected:
     bool sort(int field, bool descending = false, bool case_sensitive = false) {
-        return sort_selection(services, file, definition, field, {descending, case_sensitive},
-                              counter, &display);
+        return sort_selection(services, file, definition, field, {descending, case_sensitive}, counter, &display);
     }
     SortCounter counter;
     CountingDisplay display;
@@ -65,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OrderCase{"EqualValuesKeepTheirOrder", ITEM, {"b", "a", "b", "a", "b"}, false, {1, 3, 0, 2, 4}},
         OrderCase{"AmountsInNumericOrder", PRICE, {"999.00", "1,000.00", "0.50"}, false, {2, 0, 1}},
-        OrderCase{"DatesByTwoDigitYear", BOUGHT, {"12/31/95", "01/01/05", "", "06/01/95"}, false,
-                  {2, 1, 3, 0}},
+        OrderCase{"DatesByTwoDigitYear", BOUGHT, {"12/31/95", "01/01/05", "", "06/01/95"}, false, {2, 1, 3, 0}},
         OrderCase{"CaseBlindPickValuesKeepTheirOrder", COLOR, {"blue", "Blue", "Black"}, false, {2, 0, 1}},
         OrderCase{"CaseSensitiveCapitalFirst", COLOR, {"blue", "Blue", "Black"}, true, {2, 1, 0}},
         OrderCase{"TextInByteOrder", ITEM, {"\xe9t\xe9", "zebra", "Apple", ""}, false, {3, 2, 1, 0}}),
@@ -218,11 +216,11 @@ TEST(ProgressDots, GrowToFortyThenShrinkBehindABlank) {
         }
     }
     EXPECT_EQ(sizes[0], 1u);
-    EXPECT_EQ(sizes[40], 40u);   // the first becomes a blank
+    EXPECT_EQ(sizes[40], 40u);  // the first becomes a blank
     EXPECT_EQ(sizes[41], 39u);
-    EXPECT_EQ(sizes[79], 1u);    // only the blank is left
+    EXPECT_EQ(sizes[79], 1u);  // only the blank is left
     EXPECT_EQ(sizes[80], 0u);
-    EXPECT_EQ(dots, ".");        // and it grows again
+    EXPECT_EQ(dots, ".");  // and it grows again
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ protected:
         WindowTest::SetUp();
         install_select_commands(w());
         make_inventory("ACCENTS.BVN", 4, [](int k, RecordValues& v) {
-            const QString names[] = {QStringLiteral("élan"), QStringLiteral("Élan"),
-                                     QStringLiteral("zebra"), QStringLiteral("Apple")};
+            const QString names[] = {QStringLiteral("élan"), QStringLiteral("Élan"), QStringLiteral("zebra"),
+                                     QStringLiteral("Apple")};
             std::string bytes;
             ASSERT_TRUE(to_windows1252(names[k - 1], bytes));
             v.set_field(2, bytes);
@@ -151,8 +151,8 @@ TEST_F(AccentsFromWindow, AKeyCharacterTheFileCannotHoldIsNotTaken) {
 TEST_F(AccentsFromWindow, AccentedLettersSortByTheirBytesAfterAscii) {
     type(2, "");
     answering(CMD_SORT, [](QDialog& d) { d.accept(); });
-    EXPECT_EQ(shown_items(), (QStringList{QStringLiteral("Apple"), QStringLiteral("zebra"),
-                                          QStringLiteral("Élan"), QStringLiteral("élan")}));
+    EXPECT_EQ(shown_items(), (QStringList{QStringLiteral("Apple"), QStringLiteral("zebra"), QStringLiteral("Élan"),
+                                          QStringLiteral("élan")}));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ TEST(ShownText, EveryByteShowsAsOneCharacterAndTheUndefinedOnesAsTheMark) {
             EXPECT_EQ(back, byte);
         }
     }
-    EXPECT_EQ(from_windows1252("\x93" "caf\xE9\x94 \x80" "5 \x96 it\x92s"),
+    EXPECT_EQ(from_windows1252("\x93"
+                               "caf\xE9\x94 \x80"
+                               "5 \x96 it\x92s"),
               QStringLiteral("“café” €5 – it’s"));
 }
 
@@ -42,11 +44,10 @@ TEST(ShownText, RefusesWhatTheCodePageCannotHoldAtItsIndex) {
         QString text;
         qsizetype bad;
     } cases[] = {
-        {QStringLiteral("ab\u0109"), 2},
-        {QStringLiteral("x\U0001F600"), 1},      // a surrogate pair
-        {QString(QChar(0xD800)), 0},             // a lone surrogate
-        {QStringLiteral("\u0080"), 0},           // the euro's byte, not U+0080
-        {QString(MARK) + "a", 0},                // the mark has no byte of its own
+        {QStringLiteral("ab\u0109"), 2}, {QStringLiteral("x\U0001F600"), 1},  // a surrogate pair
+        {QString(QChar(0xD800)), 0},                                          // a lone surrogate
+        {QStringLiteral("\u0080"), 0},                                        // the euro's byte, not U+0080
+        {QString(MARK) + "a", 0},                                             // the mark has no byte of its own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -64,21 +65,45 @@ struct KeepingCase {
     std::string original;
     QString edited;
     bool ok;
-    std::string bytes;   // when ok
-    qsizetype bad;       // when not
+    std::string bytes;  // when ok
+    qsizetype bad;      // when not
 };
 
 TEST(ShownText, AnEditedTextGetsBackTheUndefinedBytesItWasShownWith) {
     const KeepingCase cases[] = {
-        {"unchanged", "A\x81" "B\x8D" "C", QString("A") + MARK + "B" + MARK + "C", true,
-         "A\x81" "B\x8D" "C", 0},
-        {"typed after", "A\x81" "B", QString("A") + MARK + "B!", true, "A\x81" "B!", 0},
-        {"first letter deleted", "x\x8Dy\x90z", QString(MARK) + "y" + MARK + "z", true,
-         "\x8Dy\x90z", 0},
-        {"letter between two marks deleted", "a\x81" "b\x9D" "c", QString("a") + MARK + MARK + "c",
-         true, "a\x81\x9D" "c", 0},
-        {"mark moved to the end", "\x8F" "ab", QString("ab") + MARK, true, "ab\x8F", 0},
-        {"one of two deleted", "\x81" "a\x90", QString("a") + MARK, true, "a\x90", 0},
+        {"unchanged",
+         "A\x81"
+         "B\x8D"
+         "C",
+         QString("A") + MARK + "B" + MARK + "C", true,
+         "A\x81"
+         "B\x8D"
+         "C",
+         0},
+        {"typed after",
+         "A\x81"
+         "B",
+         QString("A") + MARK + "B!", true,
+         "A\x81"
+         "B!",
+         0},
+        {"first letter deleted", "x\x8Dy\x90z", QString(MARK) + "y" + MARK + "z", true, "\x8Dy\x90z", 0},
+        {"letter between two marks deleted",
+         "a\x81"
+         "b\x9D"
+         "c",
+         QString("a") + MARK + MARK + "c", true,
+         "a\x81\x9D"
+         "c",
+         0},
+        {"mark moved to the end",
+         "\x8F"
+         "ab",
+         QString("ab") + MARK, true, "ab\x8F", 0},
+        {"one of two deleted",
+         "\x81"
+         "a\x90",
+         QString("a") + MARK, true, "a\x90", 0},
         {"new holdable characters", "", QStringLiteral("é€”"), true, "\xE9\x80\x94", 0},
         {"a mark more than the original had", "abc", QString("a") + MARK + "c", false, "", 1},
         {"an unholdable character", "abc", QStringLiteral("ab\u0109"), false, "", 2},
@@ -88,8 +113,10 @@ TEST(ShownText, AnEditedTextGetsBackTheUndefinedBytesItWasShownWith) {
         std::string bytes;
         qsizetype bad = -1;
         EXPECT_EQ(to_windows1252_keeping(c.edited, c.original, bytes, &bad), c.ok);
-        if (c.ok) EXPECT_EQ(bytes, c.bytes);
-        else EXPECT_EQ(bad, c.bad);
+        if (c.ok)
+            EXPECT_EQ(bytes, c.bytes);
+        else
+            EXPECT_EQ(bad, c.bad);
     }
 }
 

@@ -44,8 +44,7 @@ inline std::string new_file_bytes() {
 }
 
 // One record of the 17-field form: the given leading fields, the rest empty.
-inline std::string record(std::initializer_list<std::string_view> leading,
-                          std::string_view description = "") {
+inline std::string record(std::initializer_list<std::string_view> leading, std::string_view description = "") {
     std::string out;
     int i = 0;
     for (std::string_view v : leading) {
@@ -96,8 +95,7 @@ protected:
     }
 
     // The record shown, as the form would hold it.
-    RecordValues values(std::initializer_list<std::string_view> leading,
-                        std::string_view description = "") const {
+    RecordValues values(std::initializer_list<std::string_view> leading, std::string_view description = "") const {
         RecordValues v;
         int i = 0;
         for (std::string_view text : leading) v.set_field(i++, text);

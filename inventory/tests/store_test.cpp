@@ -107,12 +107,12 @@ TEST_F(Store, ReadLineEndsAtAnyControlByteAndSkipsOneLineEnd) {
     };
     const Case cases[] = {
         {"ab\r\ncd\ne", 60, {"ab", "cd", "e", ""}},
-        {"ab\rcd", 60, {"ab", "cd"}},                // a lone CR ends the line
-        {"a\tb\n", 60, {"a", "b"}},                 // so does a tab
-        {"\r\n\r\nx", 60, {"", "", "x"}},           // empty lines stay lines
-        {"abcdef\n", 4, {"abc", "ef", ""}},         // a line past the limit loses a byte
+        {"ab\rcd", 60, {"ab", "cd"}},        // a lone CR ends the line
+        {"a\tb\n", 60, {"a", "b"}},          // so does a tab
+        {"\r\n\r\nx", 60, {"", "", "x"}},    // empty lines stay lines
+        {"abcdef\n", 4, {"abc", "ef", ""}},  // a line past the limit loses a byte
         {"\xe9t\xe9\n\xfc", 60, {"\xe9t\xe9", "\xfc"}},
-        {"", 60, {"", ""}},                         // the end gives empty lines
+        {"", 60, {"", ""}},  // the end gives empty lines
     };
     for (const Case& c : cases) {
         write_bytes(path_of("lines"), c.bytes);
@@ -132,14 +132,10 @@ TEST_F(Store, CheckFileTestsSignatureAndVersion) {
         bool accepted;
     };
     const Case cases[] = {
-        {"QT_Belvane\n1\n0\n", true},
-        {"QT_Belvane\n0\n0\n", true},
-        {"QT_Belvane\r\n1\r\n0\r\n", true},
-        {"QT_Belvane\n2\n0\n", false},
-        {"QT_Belvane\n10\n0\n", false},
-        {"QT_Belvanes\n1\n0\n", false},
-        {"Some other text\n1\n0\n", false},
-        {"", false},
+        {"QT_Belvane\n1\n0\n", true},       {"QT_Belvane\n0\n0\n", true},
+        {"QT_Belvane\r\n1\r\n0\r\n", true}, {"QT_Belvane\n2\n0\n", false},
+        {"QT_Belvane\n10\n0\n", false},     {"QT_Belvanes\n1\n0\n", false},
+        {"Some other text\n1\n0\n", false}, {"", false},
     };
     for (const Case& c : cases) {
         write_bytes(path_of("x.BVN"), c.bytes);
@@ -152,8 +148,13 @@ TEST_F(Store, CheckFileTestsSignatureAndVersion) {
 TEST_F(Store, CheckBoxValuesBeginningWithYAreChecked) {
     ASSERT_TRUE(open_bytes(HEADER));
     definition.fields[7].letter = 'b';
-    for (auto [stored, written] : {std::pair{"yes", "Yes"}, {"Y", "Yes"}, {"yonder", "Yes"},
-                                   {"No", "No"}, {"", "No"}, {" yes", "No"}, {"true", "No"}}) {
+    for (auto [stored, written] : {std::pair{"yes", "Yes"},
+                                   {"Y", "Yes"},
+                                   {"yonder", "Yes"},
+                                   {"No", "No"},
+                                   {"", "No"},
+                                   {" yes", "No"},
+                                   {"true", "No"}}) {
         RecordValues v = values({"Books"});
         v.set_field(7, stored);
         std::istringstream lines(record_bytes(definition, v));
@@ -166,8 +167,8 @@ TEST_F(Store, CheckBoxValuesBeginningWithYAreChecked) {
 TEST_F(Store, AppendPointsTheEntryAtTheNewCopyAndReadsBack) {
     ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
     file.record_changed = true;
-    RecordValues v = values({"Books", "D\xe9n", "\xc9tag\xe8re", "", "", "", "", "", "", "1,200.00"},
-                            "line one\r\nline two\r\n");
+    RecordValues v =
+        values({"Books", "D\xe9n", "\xc9tag\xe8re", "", "", "", "", "", "", "1,200.00"}, "line one\r\nline two\r\n");
     std::int64_t before = file.saved_length;
     ASSERT_TRUE(append_record(services, file, 0, definition, v));
     EXPECT_EQ(file.index[0], before);
@@ -207,8 +208,7 @@ TEST_F(Store, CloseWithoutSaveRestoresTheExactBytes) {
 }
 
 TEST_F(Store, SaveWritesOnlyTheIndexedRecordsInIndexOrder) {
-    std::string a = record({"Books", "", "A"}), b = record({"", "", "B"}),
-                c = record({"", "", "C"}, "multi\r\nline");
+    std::string a = record({"Books", "", "A"}), b = record({"", "", "B"}), c = record({"", "", "C"}, "multi\r\nline");
     ASSERT_TRUE(open_bytes(HEADER + a + b + c));
     // Change B, add D, delete A, and put C first.
     ASSERT_TRUE(append_record(services, file, 1, definition, values({"", "", "B2"})));
@@ -232,8 +232,7 @@ TEST_F(Store, SaveWritesOnlyTheIndexedRecordsInIndexOrder) {
     ASSERT_TRUE(open_bytes(saved, "AGAIN.BVN"));
     EXPECT_EQ(file.total_count, 3);
     EXPECT_EQ(file.data_start, static_cast<std::int32_t>(header.size() - 1));
-    EXPECT_THAT(std::vector<std::int16_t>(definition.layout.entry.begin(),
-                                          definition.layout.entry.begin() + 6),
+    EXPECT_THAT(std::vector<std::int16_t>(definition.layout.entry.begin(), definition.layout.entry.begin() + 6),
                 ElementsAre(2, 3, 4, 10, 9, 41));
 }
 
@@ -319,11 +318,11 @@ TEST_F(Store, ShortReadsChangeNothing) {
 // them that the pass crosses several blocks of its cache.
 std::string awkward_records() {
     std::string bytes = record({"Books", "Den", "Atlas"}, "two\r\nlines");
-    bytes += record({std::string(59, 'a'), std::string(70, 'b'), "x\ty"}, "");   // full and overlong lines
+    bytes += record({std::string(59, 'a'), std::string(70, 'b'), "x\ty"}, "");  // full and overlong lines
     bytes += "A\r\nB\r\nC\r\n" + record({}, std::string(1600, 'd')).substr(3);  // CR LF, long text
     for (int i = 0; i < 300; ++i)
         bytes += record({"Lamp " + std::to_string(i), "Hall"}, std::string(static_cast<std::size_t>(i * 5), 'n'));
-    return bytes + "China\n\nPlate";                                                 // cut off by the end
+    return bytes + "China\n\nPlate";  // cut off by the end
 }
 
 TEST_F(Store, APassReadsEveryRecordAsReadRecordDoesWithOneOpen) {
@@ -336,8 +335,7 @@ TEST_F(Store, APassReadsEveryRecordAsReadRecordDoesWithOneOpen) {
     files.reset_counts();
     RecordPass pass(services, file);
     std::vector<RecordValues> read(order.size());
-    for (std::size_t n = 0; n < order.size(); ++n)
-        ASSERT_TRUE(pass.read(file.index[order[n]], definition, read[n]));
+    for (std::size_t n = 0; n < order.size(); ++n) ASSERT_TRUE(pass.read(file.index[order[n]], definition, read[n]));
     pass.close();
     EXPECT_EQ(files.calls(FileOp::open), 1);
     // Each block of the file once, not a read per record or per line.
@@ -537,7 +535,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"open_source", FileOp::open, 2, Fault::error, {54}},
                       FailureCase{"header_read", FileOp::read, 1, Fault::error, {54}},
                       FailureCase{"field_line_read", FileOp::read, 12, Fault::error, {54}},
-                      FailureCase{"record_position", FileOp::seek, 51, Fault::error, {54}},  // after 25 lines' tell and seek
+                      FailureCase{
+                          "record_position", FileOp::seek, 51, Fault::error, {54}},  // after 25 lines' tell and seek
                       FailureCase{"record_read", FileOp::read, 26, Fault::error, {54}},
                       FailureCase{"write", FileOp::write, 1, Fault::error, {54}},
                       FailureCase{"disk_full", FileOp::write, 1, Fault::disk_full, {60}},
@@ -565,9 +564,9 @@ TEST_F(Store, AFailedFirstAppendStopsTheSaveWith53Then54) {
     files.fail(FileOp::write, 1, Fault::disk_full);
     EXPECT_FALSE(save());
     EXPECT_THAT(messages.numbers(), ElementsAre(60));
-    EXPECT_EQ(messages.shown()[0].text,
-              "   The disk is full: " + file.path + " could not be written.  Nothing was changed.  Make room on "
-              "the disk and try again.");
+    EXPECT_EQ(messages.shown()[0].text, "   The disk is full: " + file.path +
+                                            " could not be written.  Nothing was changed.  Make room on "
+                                            "the disk and try again.");
     EXPECT_EQ(read_bytes(file.path), original);
 }
 
@@ -627,8 +626,7 @@ TEST_F(Store, LoadFailureShows49WithThePath) {
         file.path = path_of("HOME.BVN");
         EXPECT_FALSE(load_form_definition(services, file, definition));
         EXPECT_THAT(messages.numbers(), ElementsAre(49));
-        EXPECT_EQ(messages.shown()[0].text,
-                  "   An error occurred while trying to load the file " + file.path + ".");
+        EXPECT_EQ(messages.shown()[0].text, "   An error occurred while trying to load the file " + file.path + ".");
         files.clear_faults();
     }
 }
@@ -658,8 +656,7 @@ TEST_F(Store, SaveIsAllOrNothingAtEveryFailurePoint) {
             EXPECT_TRUE(fired);
             EXPECT_FALSE(messages.numbers().empty()) << "failure point " << n;
             // Wholly old, perhaps with the shown record appended whole.
-            EXPECT_TRUE(now == original || now == original + record({"", "", "C"}))
-                << "failure point " << n;
+            EXPECT_TRUE(now == original || now == original + record({"", "", "C"})) << "failure point " << n;
         }
         if (!fired) break;
         ASSERT_LT(n, 500);
@@ -751,7 +748,7 @@ TEST_F(Store, ADataFileNamedLikeTheCompactCopySavesLikeAnyOther) {
 TEST_F(Store, SavingThroughALinkUpdatesTheFileItNamesAndKeepsTheLink) {
     ASSERT_EQ(::mkdir(path_of("disk").c_str(), 0700), 0);
     write_bytes(path_of("disk/HOME.BVN"), HEADER + record({"Books"}));
-    ASSERT_EQ(::symlink("disk/HOME.BVN", path_of("LINK.BVN").c_str()), 0);  // relative
+    ASSERT_EQ(::symlink("disk/HOME.BVN", path_of("LINK.BVN").c_str()), 0);              // relative
     ASSERT_EQ(::symlink(path_of("LINK.BVN").c_str(), path_of("HOME.BVN").c_str()), 0);  // a chain
     file = InventoryFile{};
     file.path = path_of("HOME.BVN");
@@ -781,10 +778,10 @@ TEST_F(Store, ASaveTargetIsResolvedThroughLinksAndItsDirectory) {
     struct Case {
         std::string target, expected;
     };
-    for (const Case& c : {Case{path_of("LINK.BVN"), real + "/disk/HOME.BVN"},
-                          Case{path_of("shelf/../disk/HOME.BVN"), real + "/disk/HOME.BVN"},
-                          Case{path_of("shelf/NEW.BVN"), real + "/disk/NEW.BVN"},
-                          Case{path_of("NEW.BVN"), real + "/NEW.BVN"}}) {
+    for (const Case& c :
+         {Case{path_of("LINK.BVN"), real + "/disk/HOME.BVN"},
+          Case{path_of("shelf/../disk/HOME.BVN"), real + "/disk/HOME.BVN"},
+          Case{path_of("shelf/NEW.BVN"), real + "/disk/NEW.BVN"}, Case{path_of("NEW.BVN"), real + "/NEW.BVN"}}) {
         ReplaceResult r = replace_file(files, c.target, [](File&) { return IoStatus::ok; });
         EXPECT_TRUE(r.ok()) << c.target;
         EXPECT_EQ(r.target, c.expected) << c.target;
@@ -972,10 +969,9 @@ TEST_F(Store, ASaveKeepsOwnerAndGroupAndItsCopyIsPrivateUntilTheRename) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_TRUE(r.identity.same_version(FileIdentity{static_cast<std::uint64_t>(after.st_dev),
-                                                     static_cast<std::uint64_t>(after.st_ino),
-                                                     static_cast<std::int64_t>(after.st_size),
-                                                     r.identity.modified_ns}));
+    EXPECT_TRUE(r.identity.same_version(
+        FileIdentity{static_cast<std::uint64_t>(after.st_dev), static_cast<std::uint64_t>(after.st_ino),
+                     static_cast<std::int64_t>(after.st_size), r.identity.modified_ns}));
 }
 
 TEST_F(Store, ReplaceFileRefusesWhatItMustNotReplace) {
@@ -1017,11 +1013,13 @@ TEST_F(Store, AFileChangedByAnotherProgramIsNeverWrittenOver) {
     };
     const std::string theirs = SAVED_HEADER + record({"Theirs"}) + record({"Theirs 2"});
     for (const Change& c : {
-             Change{"replaced", [&](const std::string& p) {
+             Change{"replaced",
+                    [&](const std::string& p) {
                         write_bytes(p + ".new", theirs);
                         ASSERT_EQ(::rename((p + ".new").c_str(), p.c_str()), 0);
                     }},
-             Change{"appended", [&](const std::string& p) {
+             Change{"appended",
+                    [&](const std::string& p) {
                         std::ofstream(p, std::ios::app | std::ios::binary) << record({"Theirs"});
                     }},
          }) {

@@ -13,10 +13,8 @@ using namespace std::string_literals;
 // What bytes 0x80-0x9F show as, written as the characters themselves. The
 // five undefined bytes come back as their C1 code points.
 const std::array<std::string, 32> HIGH_HALF_CONTROLS = {
-    "€",  "\u0081", "‚", "ƒ", "„", "…", "†", "‡",
-    "ˆ",  "‰",      "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",
-    "\u0090", "‘",  "’", "“", "”", "•", "–", "—",
-    "˜",  "™",      "š", "›", "œ", "\u009D", "ž", "Ÿ",
+    "€",      "\u0081", "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",
+    "\u0090", "‘",      "’", "“", "”", "•", "–", "—", "˜", "™", "š", "›", "œ", "\u009D", "ž", "Ÿ",
 };
 
 std::string expected_utf8(unsigned b) {
@@ -45,7 +43,9 @@ TEST(TextEncoding, AllBytesInOneStringRoundTrip) {
     std::string back;
     ASSERT_TRUE(utf8_to_windows1252(windows1252_to_utf8(all), back));
     EXPECT_EQ(back, all);
-    EXPECT_EQ(windows1252_to_utf8("caf\xE9 \x93quoted\x94 \x80" "5"s), "café “quoted” €5");
+    EXPECT_EQ(windows1252_to_utf8("caf\xE9 \x93quoted\x94 \x80"
+                                  "5"s),
+              "café “quoted” €5");
 }
 
 TEST(TextEncoding, OnlyTheFiveUndefinedBytesAreUndefined) {
@@ -54,8 +54,7 @@ TEST(TextEncoding, OnlyTheFiveUndefinedBytesAreUndefined) {
         const bool undefined = is_windows1252_undefined(static_cast<unsigned char>(b));
         count += undefined ? 1 : 0;
         // An undefined byte reads as its own C1 code point; no defined byte does.
-        EXPECT_EQ(undefined, b >= 0x80 && b < 0xA0 && windows1252_code_point(static_cast<unsigned char>(b)) == b)
-            << b;
+        EXPECT_EQ(undefined, b >= 0x80 && b < 0xA0 && windows1252_code_point(static_cast<unsigned char>(b)) == b) << b;
     }
     EXPECT_EQ(count, 5);
 }
@@ -99,7 +98,12 @@ TEST(TextEncoding, TakesEveryCharacterTheCodePageHolds) {
     std::string bytes;
     std::size_t offset = 999;
     ASSERT_TRUE(utf8_to_windows1252("Œuvre – “naïve” ‘façade’ … €12 ™ Ÿ", bytes, &offset));
-    EXPECT_EQ(bytes, "\x8C" "uvre \x96 \x93na\xEFve\x94 \x91" "fa\xE7" "ade\x92 \x85 \x80" "12 \x99 \x9F"s);
+    EXPECT_EQ(bytes,
+              "\x8C"
+              "uvre \x96 \x93na\xEFve\x94 \x91"
+              "fa\xE7"
+              "ade\x92 \x85 \x80"
+              "12 \x99 \x9F"s);
     EXPECT_EQ(offset, 999u);  // untouched on success
     ASSERT_TRUE(utf8_to_windows1252("", bytes));
     EXPECT_EQ(bytes, "");

@@ -20,15 +20,13 @@ struct ToolRun {
 
 class ToolReportTest : public StoreTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StoreTest::SetUp();
         data = path_of("HOME.BVN");
         write_bytes(data, insurance_fixture_bytes());
     }
 
-    ToolRun tool(const std::string& arguments, const std::string& environment = "")
-    {
+    ToolRun tool(const std::string& arguments, const std::string& environment = "") {
         std::string command = environment + " '" + std::string(BELVANE_TOOL) + "' " + arguments + " >'" +
                               path_of("out") + "' 2>'" + path_of("err") + "'";
         int raw = std::system(command.c_str());
@@ -36,46 +34,40 @@ protected:
     }
     std::string q(const std::string& path) const { return "'" + path + "'"; }
 
-    static std::string shell(const std::string& command)
-    {
+    static std::string shell(const std::string& command) {
         std::string out;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
             char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                out.append(buffer, n);
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
             ::pclose(pipe);
         }
         return out;
     }
     // The PDF's text with every run of blanks and line ends as one blank.
-    std::string pdf_words(const std::string& pdf, int page = 0) const
-    {
+    std::string pdf_words(const std::string& pdf, int page = 0) const {
         std::string pages = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
         std::string text = shell("pdftotext -layout" + pages + " " + q(pdf) + " -");
         std::string out;
         for (char c : text) {
             char d = c == '\n' || c == '\f' || c == '\t' ? ' ' : c;
-            if (d == ' ' && (out.empty() || out.back() == ' '))
-                continue;
+            if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
             out += d;
         }
         return out;
     }
-    int pdf_pages(const std::string& pdf) const
-    {
+    int pdf_pages(const std::string& pdf) const {
         std::string info = shell("pdfinfo " + q(pdf) + " 2>/dev/null");
         std::size_t at = info.find("Pages:");
         return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
     }
     // Each of `words` after the one before it in `text`.
-    static ::testing::AssertionResult in_order(const std::string& text, const std::vector<std::string>& words)
-    {
+    static ::testing::AssertionResult in_order(const std::string& text, const std::vector<std::string>& words) {
         std::size_t at = 0;
         for (const std::string& w : words) {
             std::size_t found = text.find(w, at);
             if (found == std::string::npos)
-                return ::testing::AssertionFailure() << "\"" << w << "\" not found after position " << at
-                                                     << " in: " << text;
+                return ::testing::AssertionFailure()
+                       << "\"" << w << "\" not found after position " << at << " in: " << text;
             at = found + w.size();
         }
         return ::testing::AssertionSuccess();
@@ -94,8 +86,7 @@ const std::string LOCATION_CSV =
     "(none),2,1999999999999999999999999999999999999999999999999999999.98,0.00,0.00,1\r\n"
     "Total,9,2000000000000000000000000000000000000000000000001002441.48,2300.00,1500.00,4\r\n";
 
-TEST_F(ToolReportTest, CsvOfTheGroupedTotalsIsExact)
-{
+TEST_F(ToolReportTest, CsvOfTheGroupedTotalsIsExact) {
     ToolRun r = tool("report " + q(data));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, LOCATION_CSV);
@@ -121,8 +112,7 @@ TEST_F(ToolReportTest, CsvOfTheGroupedTotalsIsExact)
               "Total,9,2000000000000000000000000000000000000000000000001002441.48,2300.00,1500.00,4\r\n");
 }
 
-TEST_F(ToolReportTest, PdfHoldsTheCoverBlockGroupsRowsAndTotalsInOrder)
-{
+TEST_F(ToolReportTest, PdfHoldsTheCoverBlockGroupsRowsAndTotalsInOrder) {
     const std::string before = read_bytes(data);
     const std::string pdf = path_of("home report.pdf");
     ToolRun r = tool("report " + q(data) + " --pdf " + q(pdf) + " --title 'Home of J. Doe' --paper a4");
@@ -133,23 +123,46 @@ TEST_F(ToolReportTest, PdfHoldsTheCoverBlockGroupsRowsAndTotalsInOrder)
     EXPECT_FALSE(file_exists(pdf + ".part"));
     ASSERT_EQ(pdf_pages(pdf), 1);
     std::string words = pdf_words(pdf);
-    EXPECT_TRUE(in_order(words, {"Home of J. Doe", "Home of J. Doe", "File: " + data, "Records: 9, the whole file",
-                                 "Grouped by: Location", "Total Purchase Price:", "Total Appraised Value: 2,300.00",
-                                 "Total Insured Amount: 1,500.00", "No Proof of Purchase: 5 records",
-                                 "Warranty Expiration after today: 2 records", "Left out of the totals:",
+    EXPECT_TRUE(in_order(words, {"Home of J. Doe",
+                                 "Home of J. Doe",
+                                 "File: " + data,
+                                 "Records: 9, the whole file",
+                                 "Grouped by: Location",
+                                 "Total Purchase Price:",
+                                 "Total Appraised Value: 2,300.00",
+                                 "Total Insured Amount: 1,500.00",
+                                 "No Proof of Purchase: 5 records",
+                                 "Warranty Expiration after today: 2 records",
+                                 "Left out of the totals:",
                                  "4 amounts in 4 records do not read as amounts:",
                                  "Record 8, Mower: Appraised Value \"12.345\"",
                                  "Record 6, Necklace: Insured Amount \"n/a\"",
-                                 "Basement (1 record)", "Mower", "Subtotal Basement, 1 record", "250.00",
-                                 "Kitchen (2 records)", "Oak table", "1,234.50", "Cuckoo clock", "1,000,000.01",
-                                 "Subtotal Kitchen, 2 records", "1,001,234.51", "2,000.00", "1,500.00",
-                                 "Living Room (2 records)", "Television", "Mantel clock",
-                                 "Attic Nook (1 record)", "Zebra Room (1 record)", "(none) (2 records)", "Ring",
-                                 "Necklace", "Grand total, 9 records", "Page 1 of 1"}));
+                                 "Basement (1 record)",
+                                 "Mower",
+                                 "Subtotal Basement, 1 record",
+                                 "250.00",
+                                 "Kitchen (2 records)",
+                                 "Oak table",
+                                 "1,234.50",
+                                 "Cuckoo clock",
+                                 "1,000,000.01",
+                                 "Subtotal Kitchen, 2 records",
+                                 "1,001,234.51",
+                                 "2,000.00",
+                                 "1,500.00",
+                                 "Living Room (2 records)",
+                                 "Television",
+                                 "Mantel clock",
+                                 "Attic Nook (1 record)",
+                                 "Zebra Room (1 record)",
+                                 "(none) (2 records)",
+                                 "Ring",
+                                 "Necklace",
+                                 "Grand total, 9 records",
+                                 "Page 1 of 1"}));
 }
 
-TEST_F(ToolReportTest, EveryPageOfALongReportHasTheTitleAndItsNumber)
-{
+TEST_F(ToolReportTest, EveryPageOfALongReportHasTheTitleAndItsNumber) {
     std::string bytes = insurance_fixture_bytes();
     for (int i = 1; i <= 150; ++i)
         bytes += record({"Books", "Den", "Book " + std::to_string(i), "", "", "", "", "", "", "10.00"});
@@ -170,8 +183,7 @@ TEST_F(ToolReportTest, EveryPageOfALongReportHasTheTitleAndItsNumber)
     EXPECT_TRUE(in_order(all, {"Book 1 ", "Book 75 ", "Book 150 ", "Grand total, 159 records"}));
 }
 
-TEST_F(ToolReportTest, OtherCommandsNeedNoQtAndTheReportNoDisplay)
-{
+TEST_F(ToolReportTest, OtherCommandsNeedNoQtAndTheReportNoDisplay) {
     // belvane-tool itself does not link Qt; only its PDF writer does.
     EXPECT_EQ(shell("ldd '" + std::string(BELVANE_TOOL) + "' | grep -c Qt"), "0\n");
     const std::string broken = "QT_QPA_PLATFORM=nonexistent DISPLAY= WAYLAND_DISPLAY=";
@@ -189,8 +201,7 @@ TEST_F(ToolReportTest, OtherCommandsNeedNoQtAndTheReportNoDisplay)
     EXPECT_EQ(pdf_pages(path_of("x.pdf")), 1);
 }
 
-TEST_F(ToolReportTest, WrongCommandLinesAndFilesAreRefusedAndNothingChanges)
-{
+TEST_F(ToolReportTest, WrongCommandLinesAndFilesAreRefusedAndNothingChanges) {
     const std::string before = read_bytes(data);
     write_bytes(path_of("OTHER.BVN"), before);
     struct Case {

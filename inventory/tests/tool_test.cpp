@@ -37,12 +37,12 @@ protected:
     // `as_user`: run as an ordinary user (nobody) when the test runs as
     // root, whom no file mode keeps out.
     ToolRun tool(const std::string& arguments, bool as_user = false) {
-        const std::string user = as_user && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        std::string command = user + "'" + BELVANE_TOOL + "' " + arguments + " >'" +
-                              path_of("out") + "' 2>'" + path_of("err") + "'";
+        const std::string user =
+            as_user && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        std::string command =
+            user + "'" + BELVANE_TOOL + "' " + arguments + " >'" + path_of("out") + "' 2>'" + path_of("err") + "'";
         int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(path_of("out")),
-                read_bytes(path_of("err"))};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(path_of("out")), read_bytes(path_of("err"))};
     }
     std::string quoted(std::string_view name) { return "'" + path_of(name) + "'"; }
 };
@@ -76,11 +76,13 @@ TEST_F(ToolTest, NewReplacesNothingThatBearsTheName) {
              ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
              ASSERT_EQ(::chmod(p.c_str(), 0200), 0);
          }},
-        {"a file of no permissions", [](const std::string& p) {
+        {"a file of no permissions",
+         [](const std::string& p) {
              write_bytes(p, "precious");
              ASSERT_EQ(::chmod(p.c_str(), 0), 0);
          }},
-        {"a link to no file", [this](const std::string& p) { ASSERT_EQ(::symlink(path_of("GONE.BVN").c_str(), p.c_str()), 0); }},
+        {"a link to no file",
+         [this](const std::string& p) { ASSERT_EQ(::symlink(path_of("GONE.BVN").c_str(), p.c_str()), 0); }},
         {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }},
         {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
     };
@@ -226,8 +228,8 @@ TEST_F(ToolTest, WhatIsNotARegularFileIsNoDataFileAndNothingWaitsForIt) {
             for (const char* name : {"x.BVN", "c.csv", "HOME.BVN", "good.csv"})
                 if (const auto at = command.find(name); at != std::string::npos)
                     command.replace(at, std::strlen(name), quoted(name));
-            const std::string line = limit + "exec timeout -s KILL 20 '" + std::string(BELVANE_TOOL) + "' " +
-                                     command + " >/dev/null 2>'" + path_of("err") + "'";
+            const std::string line = limit + "exec timeout -s KILL 20 '" + std::string(BELVANE_TOOL) + "' " + command +
+                                     " >/dev/null 2>'" + path_of("err") + "'";
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
@@ -314,8 +316,8 @@ TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
         {"description too long", HEADING + "Books,,,,,,,,,,,,,,,,," + std::string(1500, 'd') + "\r\n",
          "row 2, column 18 (\"Description\"): is 1500 characters long"},
         // 1498 characters, but each lone LF is stored as CR LF.
-        {"description too long with its line ends", HEADING + "Books,,,,,,,,,,,,,,,,,\"" +
-                                                        std::string(1496, 'd') + "\n\n\"\r\n",
+        {"description too long with its line ends",
+         HEADING + "Books,,,,,,,,,,,,,,,,,\"" + std::string(1496, 'd') + "\n\n\"\r\n",
          "row 2, column 18 (\"Description\"): is 1500 characters long (line breaks count two)"},
         {"tilde", HEADING + "Bo~oks,,,,,,,,,,,,,,,,,\r\n", "row 2, column 1 (\"Category\"): holds a \"~\""},
         {"line break in a field", HEADING + "\"Bo\r\noks\",,,,,,,,,,,,,,,,,\r\n",
@@ -364,10 +366,13 @@ TEST_F(ToolTest, BadCsvIsRefusedNamingTheRowAndLeavesTheFileAsItWas) {
 
 TEST_F(ToolTest, AMessageShowsAWindows1252CellAsText) {
     write_bytes(path_of("HOME.BVN"), new_file_bytes());
-    write_bytes(path_of("in.csv"), HEADING + "Books,,,,,,,,,\x80" "12,,,,,,,,\r\n");
+    write_bytes(path_of("in.csv"), HEADING +
+                                       "Books,,,,,,,,,\x80"
+                                       "12,,,,,,,,\r\n");
     ToolRun r = tool("import --encoding windows-1252 " + quoted("HOME.BVN") + " " + quoted("in.csv"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.err, HasSubstr("(\"Purchase Price\"): \"\xE2\x82\xAC" "12\" is not an amount"));
+    EXPECT_THAT(r.err, HasSubstr("(\"Purchase Price\"): \"\xE2\x82\xAC"
+                                 "12\" is not an amount"));
 }
 
 TEST_F(ToolTest, ImportStopsAtTheRecordLimit) {
@@ -393,13 +398,28 @@ std::string awkward_records() {
     std::string long_description;
     while (long_description.size() < 1497) long_description += "line, \"quoted\"\r\n";
     long_description.resize(1499);
-    const std::vector<std::string> a = {"=SUM(A1:A9)", "+1 Den", "-dash", "@home", "'=quoted", "'tis", "Blue", "",
-                                        "", "1234,567,890.00", "?\?/00/?\?", "", "", "12/31/99", "0.00", "", ""};
-    const std::vector<std::string> b = {"Caf\xE9 \x92\x80\x96\x93\x94", "Hall ", " Shelf", longest, "a,b", "\"q\"",
-                                        "", "1995", "S|1", "999,999.00", "02/29/00", "x", "y", "00/00/00",
-                                        "12.00", "1,234.50", "\x81"};
-    const std::vector<std::string> c = {"''=twice", "'", "''", "-", "=", "@", "+", "", "", "0.00", "00/00/00",
-                                        "", "", "", "", "", ""};
+    const std::vector<std::string> a = {
+        "=SUM(A1:A9)",     "+1 Den",     "-dash", "@home", "'=quoted", "'tis", "Blue", "", "",
+        "1234,567,890.00", "?\?/00/?\?", "",      "",      "12/31/99", "0.00", "",     ""};
+    const std::vector<std::string> b = {"Caf\xE9 \x92\x80\x96\x93\x94",
+                                        "Hall ",
+                                        " Shelf",
+                                        longest,
+                                        "a,b",
+                                        "\"q\"",
+                                        "",
+                                        "1995",
+                                        "S|1",
+                                        "999,999.00",
+                                        "02/29/00",
+                                        "x",
+                                        "y",
+                                        "00/00/00",
+                                        "12.00",
+                                        "1,234.50",
+                                        "\x81"};
+    const std::vector<std::string> c = {"''=twice", "'",        "''", "-", "=", "@", "+", "", "",
+                                        "0.00",     "00/00/00", "",   "",  "",  "",  "",  ""};
     auto rec = [](const std::vector<std::string>& v, std::string_view description) {
         std::string out;
         for (const std::string& s : v) out += s + "\n";
@@ -407,10 +427,41 @@ std::string awkward_records() {
     };
     // No-break and soft-hyphen bytes, values of blanks, an empty
     // description and one of a line break, the other undefined bytes.
-    const std::vector<std::string> d = {"Books", " ", "  ", "\xA0x\xA0", "a\xAD" "b", "", "", "", "", "0.00",
-                                        "00/00/00", "", "", "00/00/00", "0.00", "0.00", ""};
-    const std::vector<std::string> e = {"", "", "Vase", "", "", "", "", "", "", "0.00", "00/00/00", "", "",
-                                        "00/00/00", "0.00", "0.00", "\x8D\x8F\x90\x9D"};
+    const std::vector<std::string> d = {"Books",
+                                        " ",
+                                        "  ",
+                                        "\xA0x\xA0",
+                                        "a\xAD"
+                                        "b",
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "0.00",
+                                        "00/00/00",
+                                        "",
+                                        "",
+                                        "00/00/00",
+                                        "0.00",
+                                        "0.00",
+                                        ""};
+    const std::vector<std::string> e = {"",
+                                        "",
+                                        "Vase",
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "0.00",
+                                        "00/00/00",
+                                        "",
+                                        "",
+                                        "00/00/00",
+                                        "0.00",
+                                        "0.00",
+                                        "\x8D\x8F\x90\x9D"};
     return rec(a, "\r\nstarts with a line break") + rec(b, long_description) + rec(c, "\t-5 \xE9t\xE9\r\n=1+1") +
            rec(d, "") + rec(e, "\r\n");
 }
@@ -561,7 +612,9 @@ TEST_F(ToolTest, AHugeCsvWithAWrongHeadingIsRefusedInLittleMemory) {
 }
 
 TEST(Csv, ParsesQuotedValuesAndBothLineEnds) {
-    csv::ParseResult r = csv::parse("\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n\"multi\r\nline\",,\n\nlast");
+    csv::ParseResult r = csv::parse(
+        "\xEF\xBB\xBF"
+        "a,\"b,c\",\"d\"\"e\"\r\n\"multi\r\nline\",,\n\nlast");
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_THAT(r.rows[0], ElementsAre("a", "b,c", "d\"e"));

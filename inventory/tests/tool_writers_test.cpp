@@ -54,8 +54,7 @@ protected:
     pid_t start(const std::vector<std::string>& arguments, const std::string& name,
                 const std::string& shell_prefix = "", bool as_other_user = false) {
         std::string line = shell_prefix + "exec";
-        if (as_other_user && ::geteuid() == 0)
-            line += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+        if (as_other_user && ::geteuid() == 0) line += " setpriv --reuid=65534 --regid=65534 --clear-groups";
         line += " '" + std::string(BELVANE_TOOL) + "'";
         for (const std::string& a : arguments) line += " '" + a + "'";
         line += " >'" + path_of(name + ".out") + "' 2>'" + path_of(name + ".err") + "'";
@@ -73,7 +72,7 @@ protected:
                 read_bytes(path_of(name + ".out")), read_bytes(path_of(name + ".err"))};
     }
     Outcome tool(const std::vector<std::string>& arguments, const std::string& shell_prefix = "",
-             bool as_other_user = false) {
+                 bool as_other_user = false) {
         return finish(start(arguments, "run", shell_prefix, as_other_user), "run");
     }
 
@@ -104,9 +103,8 @@ protected:
 
     // How many of `items` begin with `tag` and a space.
     static int count_of(const std::vector<std::string>& items, const std::string& tag) {
-        return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const std::string& i) {
-            return i.rfind(tag + " ", 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(items.begin(), items.end(),
+                                              [&](const std::string& i) { return i.rfind(tag + " ", 0) == 0; }));
     }
 };
 
@@ -149,8 +147,8 @@ TEST_F(ToolWriters, AFileAnotherWriterHoldsIsInUse) {
         int lock;
         std::string command;
     };
-    for (const Case& c : {Case{LOCK_EX, "import"}, Case{LOCK_EX, "info"}, Case{LOCK_EX, "export"},
-                          Case{LOCK_SH, "import"}}) {
+    for (const Case& c :
+         {Case{LOCK_EX, "import"}, Case{LOCK_EX, "info"}, Case{LOCK_EX, "export"}, Case{LOCK_SH, "import"}}) {
         const int held = ::open(home.c_str(), O_RDONLY);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, c.lock), 0);
@@ -203,8 +201,7 @@ TEST_F(ToolWriters, ImportIntoAReadOnlyFileSaysSoOnce) {
     const std::string before = read_bytes(home);
     Outcome r = tool({"import", home, path_of("ROWS.CSV")}, "", true);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.err, "belvane-tool: " + home +
-                         " is read-only, so Belvane cannot write to it.  Nothing was changed.\n");
+    EXPECT_EQ(r.err, "belvane-tool: " + home + " is read-only, so Belvane cannot write to it.  Nothing was changed.\n");
     EXPECT_EQ(read_bytes(home), before);
     EXPECT_THAT(copies_left(), ::testing::IsEmpty());
 }
@@ -226,8 +223,8 @@ TEST_F(ToolWriters, ImportInAReadOnlyFolderNamesTheFolder) {
     Outcome r = tool({"import", home, path_of("ROWS.CSV")}, "", true);
     ::chmod(folder.c_str(), 0777);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.err, "belvane-tool: " + folder +
-                         " is read-only, so Belvane cannot write to it.  Nothing was changed.\n");
+    EXPECT_EQ(r.err,
+              "belvane-tool: " + folder + " is read-only, so Belvane cannot write to it.  Nothing was changed.\n");
     EXPECT_EQ(read_bytes(home), before);
     EXPECT_THAT(copies_left(), ::testing::IsEmpty());
 }
@@ -373,8 +370,10 @@ TEST_F(ToolWriters, AWindowSaveDuringALongImportIsRefusedOrComesFirst) {
         for (int k = 1; k <= tries; ++k) {
             const bool was_saved = std::find(saved.begin(), saved.end(), k) != saved.end();
             const auto copies = std::count(items.begin(), items.end(), "Window " + std::to_string(k));
-            if (was_saved) EXPECT_EQ(copies, 1) << k;
-            else EXPECT_LE(copies, 1) << k;
+            if (was_saved)
+                EXPECT_EQ(copies, 1) << k;
+            else
+                EXPECT_LE(copies, 1) << k;
         }
         EXPECT_THAT(copies_left(), ::testing::IsEmpty());
         RecordProperty("attempts", attempt + 1);

@@ -30,8 +30,7 @@
 namespace belvane::window::test {
 namespace {
 
-constexpr int CATEGORY = 0, ITEM = 2, MANUFACTURER = 3, YEAR = 7, PRICE = 9, PURCHASE_DATE = 10,
-              WARRANTY = 13;
+constexpr int CATEGORY = 0, ITEM = 2, MANUFACTURER = 3, YEAR = 7, PRICE = 9, PURCHASE_DATE = 10, WARRANTY = 13;
 
 class DesktopTest : public WindowTest {
 protected:
@@ -167,7 +166,7 @@ TEST_F(DesktopTest, AMenuLeavesTheTextCaretAndSelectionOfTheBoxAlone) {
 
     // A command that uses the record still normalises the box first.
     type(PURCHASE_DATE, "5/3/95");
-    through_menu(MENU_RECORDS, Qt::Key_A);   // Add Record
+    through_menu(MENU_RECORDS, Qt::Key_A);  // Add Record
     EXPECT_EQ(counter(COUNTER_TOTAL), "2");
     messages_.answer(Button::yes);
     run(CMD_DELETE_RECORD);
@@ -441,27 +440,27 @@ TEST_F(DesktopTest, DialogsAndMessageBoxesAreFramedAsDialogs) {
     // titles and contents, all within the list, the name taking the rest.
     make_inventory("a rather long name for a household.BVN", 1);
     QtFileDialogs files(&w());
-    inspect_modal([&] { files.choose_file_to_open("Inventory Files", "*.bvn", "BVN"); },
-                  [](QWidget* dialog) {
-                      EXPECT_TRUE(has_dialog_frame(dialog));
-                      EXPECT_NE(dialog->minimumSize(), dialog->maximumSize());
-                      auto* tree = dialog->findChild<QTreeView*>("treeView");
-                      ASSERT_TRUE(tree);
-                      EXPECT_TRUE(tree->isVisible());
-                      EXPECT_TRUE(QTest::qWaitFor(
-                          [tree] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 5000));
-                      QApplication::processEvents();
-                      QHeaderView* header = tree->header();
-                      ASSERT_EQ(header->count(), 4);
-                      for (int column = 1; column < 4; ++column) {
-                          EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
-                          EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column)) << column;
-                      }
-                      EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
-                                tree->viewport()->width());
-                      EXPECT_GE(header->sectionSize(0), tree->fontMetrics().horizontalAdvance(
-                                                            "a rather long name for a household.BVN"));
-                  });
+    inspect_modal(
+        [&] { files.choose_file_to_open("Inventory Files", "*.bvn", "BVN"); },
+        [](QWidget* dialog) {
+            EXPECT_TRUE(has_dialog_frame(dialog));
+            EXPECT_NE(dialog->minimumSize(), dialog->maximumSize());
+            auto* tree = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_TRUE(tree);
+            EXPECT_TRUE(tree->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 5000));
+            QApplication::processEvents();
+            QHeaderView* header = tree->header();
+            ASSERT_EQ(header->count(), 4);
+            for (int column = 1; column < 4; ++column) {
+                EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+                EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column))
+                    << column;
+            }
+            EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), tree->viewport()->width());
+            EXPECT_GE(header->sectionSize(0),
+                      tree->fontMetrics().horizontalAdvance("a rather long name for a household.BVN"));
+        });
 }
 
 }  // namespace

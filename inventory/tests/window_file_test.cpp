@@ -32,20 +32,18 @@ std::vector<int> none() { return {}; }
 std::vector<std::string> items(MainWindow& w, int position) {
     w.prepare_popup(position);
     std::vector<std::string> out;
-    for (QAction* a : w.popup(position)->actions())
-        out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    for (QAction* a : w.popup(position)->actions()) out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
     return out;
 }
 
 TEST_F(WindowTest, StartsWithNoFileOpen) {
     EXPECT_EQ(title(), "Belvane");
     EXPECT_FALSE(w().form_exists());
-    for (int id : {CMD_SAVE, CMD_VIEW_LIST, CMD_SORT, CMD_SELECT_RECORDS, CMD_SELECT_ALL,
-                   CMD_ADD_RECORD, CMD_DELETE_RECORD})
+    for (int id :
+         {CMD_SAVE, CMD_VIEW_LIST, CMD_SORT, CMD_SELECT_RECORDS, CMD_SELECT_ALL, CMD_ADD_RECORD, CMD_DELETE_RECORD})
         EXPECT_FALSE(w().button(id)->isEnabled()) << id;
     EXPECT_TRUE(w().button(CMD_OPEN)->isEnabled());
-    for (int p : {MENU_EDIT, MENU_RECORDS, MENU_CHARACTER})
-        EXPECT_FALSE(w().popup(p)->menuAction()->isEnabled()) << p;
+    for (int p : {MENU_EDIT, MENU_RECORDS, MENU_CHARACTER}) EXPECT_FALSE(w().popup(p)->menuAction()->isEnabled()) << p;
     EXPECT_EQ(counter(COUNTER_NUMBER), "");
     EXPECT_EQ(counter(COUNTER_TOTAL), "");
     // Keys of commands that need a file do nothing.
@@ -55,9 +53,8 @@ TEST_F(WindowTest, StartsWithNoFileOpen) {
 
 TEST_F(WindowTest, MenuBarHoldsTheMenuResource) {
     EXPECT_EQ(items(w(), MENU_FILE),
-              (std::vector<std::string>{"&New...", "&Open...\tAlt+O", "&Close", "&Save\tAlt+S",
-                                        "Save &As...", "-", "Pr&inter Setup...", "Print &Record...",
-                                        "&Print List...", "Print Pre&view...",
+              (std::vector<std::string>{"&New...", "&Open...\tAlt+O", "&Close", "&Save\tAlt+S", "Save &As...", "-",
+                                        "Pr&inter Setup...", "Print &Record...", "&Print List...", "Print Pre&view...",
                                         "Print Ins&urance Report...\tAlt+I", "-", "E&xit\tAlt+F4"}));
     EXPECT_FALSE(w().action(CMD_CLOSE)->isEnabled());
     EXPECT_TRUE(w().action(CMD_PRINTER_SETUP)->isEnabled());
@@ -80,8 +77,7 @@ TEST_F(WindowTest, NewWithNoFileAsksNothingAndShowsAnEmptyFirstRecord) {
     EXPECT_EQ(form()->field_text(PURCHASE_DATE), "00/00/00");
     EXPECT_EQ(form()->field_text(ITEM), "");
     EXPECT_EQ(focus(), box(CATEGORY));
-    for (int p : {MENU_EDIT, MENU_RECORDS, MENU_CHARACTER})
-        EXPECT_TRUE(w().popup(p)->menuAction()->isEnabled()) << p;
+    for (int p : {MENU_EDIT, MENU_RECORDS, MENU_CHARACTER}) EXPECT_TRUE(w().popup(p)->menuAction()->isEnabled()) << p;
     EXPECT_TRUE(w().button(CMD_SAVE)->isEnabled());
     // New again asks first.
     run(CMD_NEW);
@@ -537,8 +533,7 @@ TEST_F(WindowTest, RecordsMenuNamesTheFocusedField) {
     focus_field(PURCHASE_DATE);
     std::vector<std::string> records = items(w(), MENU_RECORDS);
     ASSERT_GE(records.size(), 3u);
-    EXPECT_EQ(records[records.size() - 3],
-              "Select& Records according to Purchase Date...\tAlt+Space, Ctrl+F");
+    EXPECT_EQ(records[records.size() - 3], "Select& Records according to Purchase Date...\tAlt+Space, Ctrl+F");
     EXPECT_EQ(records[records.size() - 2], "-");
     EXPECT_EQ(records.back(), "Sor&t by Purchase Date...\tAlt+T");
 

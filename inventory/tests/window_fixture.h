@@ -43,13 +43,11 @@ public:
     std::deque<std::optional<ChosenFile>> opens, saves;
     int open_asks = 0, save_asks = 0;
 
-    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view,
-                                                  std::string_view) override {
+    std::optional<ChosenFile> choose_file_to_open(std::string_view, std::string_view, std::string_view) override {
         ++open_asks;
         return take(opens);
     }
-    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view,
-                                                  std::string_view) override {
+    std::optional<ChosenFile> choose_file_to_save(std::string_view, std::string_view, std::string_view) override {
         ++save_asks;
         return take(saves);
     }

@@ -9,8 +9,8 @@
 namespace belvane::window::test {
 namespace {
 
-constexpr int CATEGORY = 0, LOCATION = 1, ITEM = 2, MANUFACTURER = 3, PRICE = 9,
-              PURCHASE_DATE = 10, WARRANTY = 13, INSURED = 15, INSURER = 16;
+constexpr int CATEGORY = 0, LOCATION = 1, ITEM = 2, MANUFACTURER = 3, PRICE = 9, PURCHASE_DATE = 10, WARRANTY = 13,
+              INSURED = 15, INSURER = 16;
 
 class FormTest : public WindowTest {
 protected:

@@ -20,8 +20,14 @@ const QChar MARK(UNDEFINED_BYTE_SHOWN);
 
 // A record as an older program wrote it: typographic quotes, dashes and the
 // euro sign in Windows-1252, and bytes that have no character at all.
-const std::string OLD_ITEM = "\x93" "Caf\xE9\x94 \x96 \x80" "5";
-const std::string OLD_MAKER = "A\x81" "B\x8D" "C";
+const std::string OLD_ITEM =
+    "\x93"
+    "Caf\xE9\x94 \x96 \x80"
+    "5";
+const std::string OLD_MAKER =
+    "A\x81"
+    "B\x8D"
+    "C";
 const std::string OLD_DESCRIPTION = "one\xA0two\x85\r\nthree\x90";
 
 class TextTest : public WindowTest {
@@ -36,8 +42,7 @@ protected:
         });
         open("OLD.BVN");
         ASSERT_TRUE(form());
-        QObject::connect(form(), &RecordForm::character_refused,
-                         [this](const QString& c) { refused_.push_back(c); });
+        QObject::connect(form(), &RecordForm::character_refused, [this](const QString& c) { refused_.push_back(c); });
     }
     QLineEdit* edit(int field) {
         if (auto* c = qobject_cast<QComboBox*>(box(field))) return c->lineEdit();
@@ -99,16 +104,19 @@ TEST_F(TextTest, FieldsNotEditedAreWrittenBackByteForByte) {
 }
 
 TEST_F(TextTest, AnEditedFieldKeepsItsUndefinedBytesAndTakesNewCharactersAsTheirBytes) {
-    type_in(MANUFACTURER, QStringLiteral("é€"));            // typed at the end
+    type_in(MANUFACTURER, QStringLiteral("é€"));  // typed at the end
     focus_field(ITEM);
     edit(ITEM)->setCursorPosition(0);
-    QTest::keyClick(edit(ITEM), Qt::Key_Delete);         // the opening quote goes
+    QTest::keyClick(edit(ITEM), Qt::Key_Delete);  // the opening quote goes
     description()->setFocus();
     description()->moveCursor(QTextCursor::End);
     keys(description(), QStringLiteral("ü"));
     EXPECT_TRUE(refused_.empty());
     const std::string file = saved();
-    EXPECT_TRUE(holds(file, "Caf\xE9\x94 \x96 \x80" "5\n" + OLD_MAKER + "\xE9\x80\n"));
+    EXPECT_TRUE(holds(file,
+                      "Caf\xE9\x94 \x96 \x80"
+                      "5\n" +
+                          OLD_MAKER + "\xE9\x80\n"));
     // The no-break space stays one, the undefined byte stays itself.
     EXPECT_TRUE(holds(file, OLD_DESCRIPTION + "\xFC~"));
 }

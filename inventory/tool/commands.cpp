@@ -37,7 +37,7 @@ constexpr int EXIT_DONE = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
-constexpr int MAX_RECORDS = INDEX_SIZE - 1;        // the program adds no record beyond
+constexpr int MAX_RECORDS = INDEX_SIZE - 1;  // the program adds no record beyond
 
 constexpr const char* USAGE =
     "Usage: belvane-tool COMMAND [OPTIONS] FILE.BVN [CSV]\n"
@@ -234,13 +234,14 @@ int command_new(Tool& tool, const std::string& path) {
 
 int command_info(Tool& tool, const std::string& path) {
     std::vector<std::int32_t> records;
-    if (!hold_inventory(tool, path, false) || !load_inventory(tool, path) || !find_records(tool, records)) return EXIT_FAILED;
+    if (!hold_inventory(tool, path, false) || !load_inventory(tool, path) || !find_records(tool, records))
+        return EXIT_FAILED;
     const FormDefinition& d = tool.definition;
     std::ostringstream out;
     out << "File:        " << path << '\n' << "Records:     " << records.size();
     if (records.size() >= static_cast<std::size_t>(INDEX_SIZE))
-        out << " (more than belvane can open: export them and import them into new files of at most "
-            << MAX_RECORDS << " records)";
+        out << " (more than belvane can open: export them and import them into new files of at most " << MAX_RECORDS
+            << " records)";
     out << '\n'
         << "Data start:  " << tool.file.data_start << '\n'
         << "Length:      " << tool.file.saved_length << " bytes\n"
@@ -274,7 +275,8 @@ int command_export(Tool& command, const std::string& path, const Options& option
     // Export needs no index, so it also serves a file with more records than
     // the index holds.
     std::vector<std::int32_t> records;
-    if (!hold_inventory(tool, path, false) || !load_inventory(tool, path) || !find_records(tool, records)) return EXIT_FAILED;
+    if (!hold_inventory(tool, path, false) || !load_inventory(tool, path) || !find_records(tool, records))
+        return EXIT_FAILED;
     // Rows go out in large pieces rather than one write each.
     constexpr std::size_t FLUSH_AT = 64 * 1024;
     csv::Row row = heading(tool.definition);
@@ -310,16 +312,15 @@ int command_export(Tool& command, const std::string& path, const Options& option
 // Turns one CSV row into the record the form would hold: each cell taken
 // only when it means one value for certain. Empty when it is fine, else
 // where and what is wrong ("column 11 ("Purchase Date"): ...").
-std::string row_to_record(const FormDefinition& d, const csv::Row& row, const Options& options,
-                          RecordValues& values) {
+std::string row_to_record(const FormDefinition& d, const csv::Row& row, const Options& options, RecordValues& values) {
     values.clear();
     const int columns = d.field_count + 1;
     for (int i = 0; i < columns; ++i) {
         const bool is_description = i == d.field_count;
-        const std::string name = "column " + std::to_string(i + 1) + " (" +
-                                 quoted(is_description ? "Description" : field_label(i)) + ")";
-        const std::string cell = options.raw ? row[static_cast<std::size_t>(i)]
-                                             : csv::unprotect_cell(row[static_cast<std::size_t>(i)]);
+        const std::string name =
+            "column " + std::to_string(i + 1) + " (" + quoted(is_description ? "Description" : field_label(i)) + ")";
+        const std::string cell =
+            options.raw ? row[static_cast<std::size_t>(i)] : csv::unprotect_cell(row[static_cast<std::size_t>(i)]);
         std::string value;
         std::size_t bad = 0;
         if (!cell_to_bytes(cell, options.encoding, value, bad)) return name + ": holds " + unholdable(cell, bad);
@@ -342,9 +343,12 @@ std::string row_to_record(const FormDefinition& d, const csv::Row& row, const Op
             return name + ": holds a \"|\", which a pick-list value cannot hold";
         std::string reason;
         std::optional<std::string> stored = value;
-        if (kind == FieldKind::date) stored = import_values::date(value, reason);
-        else if (kind == FieldKind::amount) stored = import_values::amount(value, reason);
-        else if (kind == FieldKind::check_box) stored = import_values::check_box(value, reason);
+        if (kind == FieldKind::date)
+            stored = import_values::date(value, reason);
+        else if (kind == FieldKind::amount)
+            stored = import_values::amount(value, reason);
+        else if (kind == FieldKind::check_box)
+            stored = import_values::check_box(value, reason);
         // Messages are UTF-8 whatever the CSV's encoding.
         if (!stored) return name + ": " + shown(windows1252_to_utf8(value)) + " " + reason;
         if (stored->size() > SLOT_SIZE - 1)
@@ -368,9 +372,8 @@ int command_import(Tool& tool, const std::string& path, const std::string& csv_p
         say("cannot read " + csv_path + ".");
         return EXIT_FAILED;
     }
-    csv::RowReader reader([&source](char* buffer, std::size_t size, std::size_t& got) {
-        return source.read_fully(buffer, size, got);
-    });
+    csv::RowReader reader(
+        [&source](char* buffer, std::size_t size, std::size_t& got) { return source.read_fully(buffer, size, got); });
     auto refuse = [&](int row, const std::string& problem) {
         // "row 3, column 11 (...): ..." for a cell, "row 3: ..." for the row.
         const char* join = problem.starts_with("column ") ? ", " : ": ";

@@ -41,7 +41,10 @@ public:
 private:
     // -1 at the end (or after a failed read).
     int peek();
-    void take() { ++at_; ++row_bytes_; }
+    void take() {
+        ++at_;
+        ++row_bytes_;
+    }
     bool fill();
     Result fail(std::string message);
 
@@ -59,8 +62,8 @@ RowReader::Source text_source(std::string_view text);
 
 struct ParseResult {
     std::vector<Row> rows;
-    std::string error;      // empty when the text parsed
-    int error_row = 0;      // 1-based row of the error
+    std::string error;  // empty when the text parsed
+    int error_row = 0;  // 1-based row of the error
 };
 
 // Every row of a text held in memory, as RowReader reads them.

@@ -67,9 +67,10 @@ std::optional<std::string> date(std::string_view cell, std::string& reason) {
         const std::int32_t full = read_number(year);
         const auto two = two_digit_year(full);
         if (!two) {
-            reason = "has the year " + std::string(year) + ", which a date here cannot hold: it keeps two digits, and " +
-                     std::string(year.substr(2)) + " reads as " + (year[2] < '2' ? "20" : "19") +
-                     std::string(year.substr(2)) + " (four-digit years from 1920 to 2019 can be stored)";
+            reason = "has the year " + std::string(year) +
+                     ", which a date here cannot hold: it keeps two digits, and " + std::string(year.substr(2)) +
+                     " reads as " + (year[2] < '2' ? "20" : "19") + std::string(year.substr(2)) +
+                     " (four-digit years from 1920 to 2019 can be stored)";
             return std::nullopt;
         }
         yy.assign(two->begin(), two->end());
@@ -91,8 +92,8 @@ std::optional<std::string> amount(std::string_view cell, std::string& reason) {
     const std::size_t point = number.find('.');
     const std::string_view integer = number.substr(0, point);
     const std::string_view decimals = point == std::string_view::npos ? "" : number.substr(point + 1);
-    const bool fine = (integer.empty() || commas_in_place(integer)) && decimals.size() <= 2 &&
-                      all_digits(decimals) && !(integer.empty() && decimals.empty());
+    const bool fine = (integer.empty() || commas_in_place(integer)) && decimals.size() <= 2 && all_digits(decimals) &&
+                      !(integer.empty() && decimals.empty());
     if (!fine) {
         reason = "is not an amount such as 1,234.50 or 1234.5 (no sign, at most two decimals)";
         return std::nullopt;

@@ -40,8 +40,7 @@ struct LoadedReport {
 
 // Opens the data file as Open does, reads every record and groups them.
 // False after the messages of the primitives.
-bool load_report(Services services, const ReportCommandLine& line, CalendarDate today,
-                 LoadedReport& loaded);
+bool load_report(Services services, const ReportCommandLine& line, CalendarDate today, LoadedReport& loaded);
 
 // The grouped totals as CSV, CR LF line ends.
 std::string report_csv(const InsuranceReport& report);

@@ -17,42 +17,34 @@ namespace {
 
 // A script or a backup job reads standard error for failures only: Qt's
 // notes about its environment (no runtime folder, say) are not shown.
-void quiet_qt(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void quiet_qt(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::cerr << "belvane-tool: " << message.toLocal8Bit().constData() << '\n';
 }
 
-QPageSize paper_for(belvane::ReportPaper paper)
-{
+QPageSize paper_for(belvane::ReportPaper paper) {
     using belvane::ReportPaper;
-    if (paper == ReportPaper::letter)
-        return QPageSize(QPageSize::Letter);
-    if (paper == ReportPaper::a4)
-        return QPageSize(QPageSize::A4);
+    if (paper == ReportPaper::letter) return QPageSize(QPageSize::Letter);
+    if (paper == ReportPaper::a4) return QPageSize(QPageSize::A4);
     switch (QLocale::system().territory()) {
     case QLocale::UnitedStates:
     case QLocale::Canada:
     case QLocale::Mexico:
     case QLocale::Philippines:
     case QLocale::Chile:
-    case QLocale::Colombia:
-        return QPageSize(QPageSize::Letter);
-    default:
-        return QPageSize(QPageSize::A4);
+    case QLocale::Colombia: return QPageSize(QPageSize::Letter);
+    default: return QPageSize(QPageSize::A4);
     }
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace belvane;
     ReportCommandLine line;
     bool is_report = argc > 1 && std::strcmp(argv[1], "report") == 0;
     std::string problem = is_report ? parse_report_command(argc, argv, 2, line) : "run by belvane-tool report";
-    if (problem.empty() && line.output != ReportOutput::pdf)
-        problem = "writes PDF files only (--pdf OUT.pdf)";
+    if (problem.empty() && line.output != ReportOutput::pdf) problem = "writes PDF files only (--pdf OUT.pdf)";
     if (!problem.empty()) {
         std::cerr << "belvane-report-pdf: " << problem << ".\n";
         return 2;
@@ -61,8 +53,7 @@ int main(int argc, char** argv)
     StderrMessages messages;
     HeapMemory memory;
     LoadedReport loaded;
-    if (!load_report({files, messages, memory}, line, today_local(), loaded))
-        return 1;
+    if (!load_report({files, messages, memory}, line, today_local(), loaded)) return 1;
 
     // No window is ever shown: the offscreen platform gives fonts and painting.
     qputenv("QT_QPA_PLATFORM", "offscreen");

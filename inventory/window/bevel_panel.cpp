@@ -18,8 +18,7 @@ void BevelPanel::paintEvent(QPaintEvent*) {
     draw_bevel(p, rect(), bevel, sunken_);
     if (!caption_.isEmpty()) {
         QFontMetrics fm(font());
-        QRect box(static_cast<int>(2 * scale_), 0, fm.horizontalAdvance(caption_) + 4,
-                  fm.height());
+        QRect box(static_cast<int>(2 * scale_), 0, fm.horizontalAdvance(caption_) + 4, fm.height());
         box.translate(0, bevel);
         p.fillRect(box, QColor(196, 196, 196));
         p.setPen(Qt::black);

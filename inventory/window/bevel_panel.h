@@ -13,7 +13,10 @@ class BevelPanel : public QFrame {
     Q_OBJECT
 public:
     BevelPanel(QWidget* parent, bool sunken, QColor background, double scale);
-    void set_caption(const QString& caption) { caption_ = caption; update(); }
+    void set_caption(const QString& caption) {
+        caption_ = caption;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -13,8 +13,7 @@
 
 namespace belvane::window {
 
-DescriptionBox::DescriptionBox(RecordForm* form, QWidget* parent)
-    : QPlainTextEdit(parent), form_(form) {
+DescriptionBox::DescriptionBox(RecordForm* form, QWidget* parent) : QPlainTextEdit(parent), form_(form) {
     setTabChangesFocus(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -72,8 +71,7 @@ bool DescriptionBox::event(QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
-            form_->description_tab(k->key() == Qt::Key_Backtab ||
-                                   (k->modifiers() & Qt::ShiftModifier));
+            form_->description_tab(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }
@@ -110,9 +108,7 @@ void DescriptionBox::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
 }
 
-bool DescriptionBox::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText();
-}
+bool DescriptionBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 // Pasted text keeps its lines but loses "~" and other control characters,
 // and stops at the limit. A paste with a character the file cannot hold is

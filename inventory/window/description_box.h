@@ -33,8 +33,8 @@ private:
     // The text as edited, with LF line ends and no-break spaces kept.
     QString shown_text() const;
     RecordForm* form_;
-    std::string stored_;      // the text as last set, byte for byte
-    QString stored_shown_;    // and as the box then showed it
+    std::string stored_;    // the text as last set, byte for byte
+    QString stored_shown_;  // and as the box then showed it
 };
 
 }  // namespace belvane::window

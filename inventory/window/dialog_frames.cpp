@@ -12,9 +12,8 @@ namespace belvane::window {
 
 namespace {
 
-constexpr Qt::WindowFlags DIALOG_FLAGS = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags DIALOG_FLAGS =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // A dialog whose content can use more room shows a size grip (the list
 // view); the file and preview dialogs are browsers of their own.
@@ -47,8 +46,8 @@ protected:
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog || !dialog->isWindow()) return false;
         const Qt::WindowFlags wanted =
-            (dialog->windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
-                                        Qt::WindowType_Mask)) |
+            (dialog->windowFlags() &
+             ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint | Qt::WindowType_Mask)) |
             DIALOG_FLAGS;
         if (dialog->windowFlags() != wanted) {
             dialog->overrideWindowFlags(wanted);
@@ -82,13 +81,11 @@ int caption_width(const QWidget* dialog) {
 
 bool has_dialog_frame(const QWidget* dialog) {
     const Qt::WindowFlags f = dialog->windowFlags();
-    return (f & DIALOG_FLAGS) == DIALOG_FLAGS &&
-           !(f & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+    return (f & DIALOG_FLAGS) == DIALOG_FLAGS && !(f & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
 }
 
 void install_dialog_frames(QCoreApplication& app) {
-    if (app.findChild<QObject*>(QStringLiteral("belvaneDialogFrames"), Qt::FindDirectChildrenOnly))
-        return;
+    if (app.findChild<QObject*>(QStringLiteral("belvaneDialogFrames"), Qt::FindDirectChildrenOnly)) return;
     auto* filter = new DialogFrames(&app);
     filter->setObjectName(QStringLiteral("belvaneDialogFrames"));
     app.installEventFilter(filter);

@@ -53,15 +53,13 @@ void fit_file_columns(QFileDialog& dialog) {
     }
     const QFontMetrics fm(dialog.font());
     QSize size(fm.averageCharWidth() * 130, fm.lineSpacing() * 28);
-    if (const QScreen* screen = dialog.screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     dialog.resize(size.expandedTo(dialog.sizeHint()));
 }
 
 }  // namespace
 
-std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view description,
-                                                std::string_view pattern,
+std::optional<ChosenFile> QtFileDialogs::choose(bool save, std::string_view description, std::string_view pattern,
                                                 std::string_view extension) {
     FileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -16,16 +16,14 @@ class QtFileDialogs final : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* owner = nullptr) : owner_(owner) {}
     void set_owner(QWidget* owner) { owner_ = owner; }
-    std::optional<ChosenFile> choose_file_to_open(std::string_view description,
-                                                  std::string_view pattern,
+    std::optional<ChosenFile> choose_file_to_open(std::string_view description, std::string_view pattern,
                                                   std::string_view extension) override;
-    std::optional<ChosenFile> choose_file_to_save(std::string_view description,
-                                                  std::string_view pattern,
+    std::optional<ChosenFile> choose_file_to_save(std::string_view description, std::string_view pattern,
                                                   std::string_view extension) override;
 
 private:
-    std::optional<ChosenFile> choose(bool save, std::string_view description,
-                                     std::string_view pattern, std::string_view extension);
+    std::optional<ChosenFile> choose(bool save, std::string_view description, std::string_view pattern,
+                                     std::string_view extension);
     QPointer<QWidget> owner_;
 };
 

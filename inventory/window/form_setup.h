@@ -16,7 +16,7 @@ struct FieldSetup {
 };
 
 struct FormFontSetup {
-    int height = -13;        // negative: character height in pixels
+    int height = -13;  // negative: character height in pixels
     int weight = 700;
     bool italic = false;
     QString face = QStringLiteral("Arial");

@@ -11,7 +11,10 @@ class LargePanel : public QWidget {
     Q_OBJECT
 public:
     LargePanel(QWidget* parent, double scale);
-    void set_startup_text_shown(bool shown) { startup_text_ = shown; update(); }
+    void set_startup_text_shown(bool shown) {
+        startup_text_ = shown;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -72,8 +72,7 @@ QString usage_text() {
 
 QString version_text() { return QStringLiteral("belvane " BELVANE_VERSION "\n"); }
 
-std::optional<ChosenFile> PresetFileDialogs::choose_file_to_open(std::string_view description,
-                                                                 std::string_view pattern,
+std::optional<ChosenFile> PresetFileDialogs::choose_file_to_open(std::string_view description, std::string_view pattern,
                                                                  std::string_view extension) {
     if (preset_) {
         std::optional<ChosenFile> chosen = std::move(preset_);
@@ -83,8 +82,7 @@ std::optional<ChosenFile> PresetFileDialogs::choose_file_to_open(std::string_vie
     return next_.choose_file_to_open(description, pattern, extension);
 }
 
-std::optional<ChosenFile> PresetFileDialogs::choose_file_to_save(std::string_view description,
-                                                                 std::string_view pattern,
+std::optional<ChosenFile> PresetFileDialogs::choose_file_to_save(std::string_view description, std::string_view pattern,
                                                                  std::string_view extension) {
     return next_.choose_file_to_save(description, pattern, extension);
 }
@@ -110,9 +108,8 @@ bool open_named_file(MainWindow& window, PresetFileDialogs& dialogs, const QStri
 void open_named_file_when_free(MainWindow& window, PresetFileDialogs& dialogs, const QString& path) {
     constexpr int RETRY_MS = 250;
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(RETRY_MS, &window, [&window, &dialogs, path] {
-            open_named_file_when_free(window, dialogs, path);
-        });
+        QTimer::singleShot(RETRY_MS, &window,
+                           [&window, &dialogs, path] { open_named_file_when_free(window, dialogs, path); });
         return;
     }
     open_named_file(window, dialogs, path);

@@ -74,19 +74,17 @@ int main(int argc, char** argv) {
 
     // Logging out with unsaved changes runs the close sequence and keeps
     // the desktop from ending the session under the open question.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager& manager) {
-                         const bool may_ask = manager.allowsInteraction();
-                         const bool refuse = window.refuse_session_end(may_ask);
-                         if (may_ask) manager.release();
-                         if (refuse) manager.cancel();
-                     });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
+        const bool may_ask = manager.allowsInteraction();
+        const bool refuse = window.refuse_session_end(may_ask);
+        if (may_ask) manager.release();
+        if (refuse) manager.cancel();
+    });
 
     window.restore_placement();
     window.show();
     if (!line.file.isEmpty())
-        QTimer::singleShot(0, &window, [&window, &dialogs, file] {
-            belvane::window::open_named_file(window, dialogs, file);
-        });
+        QTimer::singleShot(0, &window,
+                           [&window, &dialogs, file] { belvane::window::open_named_file(window, dialogs, file); });
     return app.exec();
 }

@@ -68,7 +68,7 @@ char kind_letter(FieldKind k) {
 // One row of the menu resource.
 struct MenuItem {
     int popup;
-    const char* text;   // nullptr: a separator
+    const char* text;  // nullptr: a separator
     int command;
     bool grayed;
 };
@@ -103,8 +103,8 @@ constexpr MenuItem MENU_105[] = {
     {MENU_RECORDS, "&View List of Records...\tAlt+V", CMD_VIEW_LIST, false},
     {MENU_RECORDS, nullptr, 0, false},
     {MENU_RECORDS, "Select A&ll Records\tAlt+L", CMD_SELECT_ALL, false},
-    {MENU_RECORDS, "Select& Records according to [control name goes here]...\tAlt+Space, Ctrl+F",
-     CMD_SELECT_RECORDS, false},
+    {MENU_RECORDS, "Select& Records according to [control name goes here]...\tAlt+Space, Ctrl+F", CMD_SELECT_RECORDS,
+     false},
     {MENU_RECORDS, nullptr, 0, false},
     {MENU_RECORDS, "Sor&t by [control name goes here]...\tAlt+T", CMD_SORT, false},
     {MENU_CHARACTER, "&Font...", CMD_FONT, false},
@@ -126,11 +126,16 @@ struct Accelerator {
     int command;
 };
 const Accelerator ACCELERATORS_108[] = {
-    {Qt::ALT | Qt::Key_A, CMD_ADD_RECORD},        {Qt::ALT | Qt::Key_D, CMD_DELETE_RECORD},
-    {Qt::ALT | Qt::Key_L, CMD_SELECT_ALL},        {Qt::ALT | Qt::Key_O, CMD_OPEN},
-    {Qt::ALT | Qt::Key_S, CMD_SAVE},              {Qt::ALT | Qt::Key_T, CMD_SORT},
-    {Qt::ALT | Qt::Key_V, CMD_VIEW_LIST},         {QKeyCombination(Qt::Key_F1), CMD_HELP},
-    {Qt::ALT | Qt::Key_PageDown, CMD_NEXT_RECORD}, {Qt::ALT | Qt::Key_PageUp, CMD_PREVIOUS_RECORD},
+    {Qt::ALT | Qt::Key_A, CMD_ADD_RECORD},
+    {Qt::ALT | Qt::Key_D, CMD_DELETE_RECORD},
+    {Qt::ALT | Qt::Key_L, CMD_SELECT_ALL},
+    {Qt::ALT | Qt::Key_O, CMD_OPEN},
+    {Qt::ALT | Qt::Key_S, CMD_SAVE},
+    {Qt::ALT | Qt::Key_T, CMD_SORT},
+    {Qt::ALT | Qt::Key_V, CMD_VIEW_LIST},
+    {QKeyCombination(Qt::Key_F1), CMD_HELP},
+    {Qt::ALT | Qt::Key_PageDown, CMD_NEXT_RECORD},
+    {Qt::ALT | Qt::Key_PageUp, CMD_PREVIOUS_RECORD},
     {Qt::ALT | Qt::Key_Space, CMD_SELECT_RECORDS},
     // Desktops keep Alt+Space for their window menu: a second key that
     // reaches the program.
@@ -145,10 +150,14 @@ struct ButtonRow {
     int y;
 };
 constexpr ButtonRow BUTTONS[] = {
-    {"&Open", CMD_OPEN, 205},           {"&Save", CMD_SAVE, 230},
-    {"&View List", CMD_VIEW_LIST, 255}, {"Sor&t", CMD_SORT, 280},
-    {"Select& Recs", CMD_SELECT_RECORDS, 305}, {"Select A&ll", CMD_SELECT_ALL, 330},
-    {"&Add", CMD_ADD_RECORD, 355},      {"&Delete", CMD_DELETE_RECORD, 380},
+    {"&Open", CMD_OPEN, 205},
+    {"&Save", CMD_SAVE, 230},
+    {"&View List", CMD_VIEW_LIST, 255},
+    {"Sor&t", CMD_SORT, 280},
+    {"Select& Recs", CMD_SELECT_RECORDS, 305},
+    {"Select A&ll", CMD_SELECT_ALL, 330},
+    {"&Add", CMD_ADD_RECORD, 355},
+    {"&Delete", CMD_DELETE_RECORD, 380},
 };
 static_assert(std::size(BUTTONS) == 8);
 
@@ -156,8 +165,7 @@ struct CounterRow {
     int id;
     int x, y;
 };
-constexpr CounterRow COUNTERS[] = {
-    {COUNTER_NUMBER, 10, 108}, {COUNTER_FOUND, 10, 128}, {COUNTER_TOTAL, 30, 168}};
+constexpr CounterRow COUNTERS[] = {{COUNTER_NUMBER, 10, 108}, {COUNTER_FOUND, 10, 128}, {COUNTER_TOTAL, 30, 168}};
 constexpr int COUNTER_WIDTH = 40;
 constexpr int COUNTER_HEIGHT = 16;
 
@@ -179,7 +187,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         if (!panel_) return;
-        panel_->setGeometry(px(105, scale_), px(10, scale_), std::max(px(PANEL_WIDTH, scale_), width() - px(125, scale_)),
+        panel_->setGeometry(px(105, scale_), px(10, scale_),
+                            std::max(px(PANEL_WIDTH, scale_), width() - px(125, scale_)),
                             std::max(px(PANEL_HEIGHT, scale_), height() - px(30, scale_)));
     }
 
@@ -197,7 +206,8 @@ protected:
         text_at(55, 128, "found");
         text_at(5, 152, "Total Records");
         for (const CounterRow& c : COUNTERS) {
-            QRect r(px(c.x, scale_) - 1, px(c.y, scale_) - 1, px(COUNTER_WIDTH, scale_) + 2, px(COUNTER_HEIGHT, scale_) + 2);
+            QRect r(px(c.x, scale_) - 1, px(c.y, scale_) - 1, px(COUNTER_WIDTH, scale_) + 2,
+                    px(COUNTER_HEIGHT, scale_) + 2);
             bool inverse = c.id == COUNTER_TOTAL;
             p.setPen(inverse ? Qt::black : DARK_GRAY);
             p.drawLine(r.topLeft(), r.topRight());
@@ -270,8 +280,7 @@ QSize MainWindow::first_size() const {
 void MainWindow::restore_placement() {
     // The window manager places the window the first time; after that it
     // comes back where the user left it, maximised if it was.
-    const QByteArray saved =
-        user_settings_usable() ? user_settings().value(GEOMETRY_KEY).toByteArray() : QByteArray();
+    const QByteArray saved = user_settings_usable() ? user_settings().value(GEOMETRY_KEY).toByteArray() : QByteArray();
     if (saved.isEmpty() || !restoreGeometry(saved)) resize(first_size());
 }
 
@@ -283,7 +292,6 @@ void MainWindow::save_placement() const {
 }
 
 MainWindow::~MainWindow() = default;
-
 
 void MainWindow::build_left_column() {
     QWidget* client = centralWidget();
@@ -381,9 +389,7 @@ QLabel* MainWindow::counter(int id) const {
     return it == counters_.end() ? nullptr : it->second;
 }
 
-void MainWindow::set_command_handler(int id, std::function<void()> handler) {
-    handlers_[id] = std::move(handler);
-}
+void MainWindow::set_command_handler(int id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
 
 QUrl MainWindow::help_url(const QString& anchor) const {
     // Beside the program in the build tree, in the data directory when installed.
@@ -502,9 +508,9 @@ void MainWindow::prepare_popup(int position) {
         const QString label = form_->label(field).left(CHOICE_TEXT_MAX);
         const bool listed = form_->choices(field).contains(text);
         QAction* item = actions_[listed ? CMD_DELETE_CHOICE : CMD_ADD_CHOICE];
-        item->setText((listed ? QStringLiteral("&Delete %1 from ") : QStringLiteral("&Add %1 to "))
-                          .arg(menu_escaped(text)) +
-                      QStringLiteral("%1 list").arg(menu_escaped(label)));
+        item->setText(
+            (listed ? QStringLiteral("&Delete %1 from ") : QStringLiteral("&Add %1 to ")).arg(menu_escaped(text)) +
+            QStringLiteral("%1 list").arg(menu_escaped(label)));
         item->setEnabled(listed || form_->choices(field).size() < PICK_LIST_MAX_CHOICES);
         menu->addAction(item);
     } else if (position == MENU_RECORDS) {
@@ -519,18 +525,16 @@ void MainWindow::prepare_popup(int position) {
             if (last->isSeparator()) delete last;
         }
         menu->removeAction(select);
-        const bool in_description =
-            form_ && form_->focused_field() == form_->description_box();
+        const bool in_description = form_ && form_->focused_field() == form_->description_box();
         if (in_description || !form_) {
-            select->setText(
-                QStringLiteral("Select& Records according to Description...\tAlt+Space, Ctrl+F"));
+            select->setText(QStringLiteral("Select& Records according to Description...\tAlt+Space, Ctrl+F"));
             menu->addAction(select);
             return;
         }
         int field = form_->field_of(form_->focused_field());
         QString label = field >= 0 ? form_->label(field).left(CHOICE_TEXT_MAX) : QString();
-        select->setText(QStringLiteral("Select& Records according to %1...\tAlt+Space, Ctrl+F")
-                            .arg(menu_escaped(label)));
+        select->setText(
+            QStringLiteral("Select& Records according to %1...\tAlt+Space, Ctrl+F").arg(menu_escaped(label)));
         menu->addAction(select);
         menu->addSeparator();
         sort->setText(QStringLiteral("Sor&t by %1...\tAlt+T").arg(menu_escaped(label)));
@@ -550,8 +554,7 @@ void MainWindow::run_command(int id) {
     // The caret stays in its box through a menu, an accelerator or a button,
     // so the date or amount being typed is normalised here, as leaving the
     // box would, before the record is checked or written.
-    const bool editing = id == CMD_UNDO || id == CMD_CUT || id == CMD_COPY ||
-                         id == CMD_PASTE || id == CMD_CLEAR;
+    const bool editing = id == CMD_UNDO || id == CMD_CUT || id == CMD_COPY || id == CMD_PASTE || id == CMD_CLEAR;
     if (form_ && !editing) {
         const int typed_in = form_->field_of(form_->focused_field());
         if (typed_in >= 0) form_->field_focus_out(typed_in);
@@ -582,8 +585,10 @@ void MainWindow::run_command(int id) {
             break;
         }
         if (!write_record(s)) break;
-        if (id == CMD_SAVE) save_file(s);
-        else save_file_as(s);
+        if (id == CMD_SAVE)
+            save_file(s);
+        else
+            save_file_as(s);
         break;
     case CMD_EXIT: close(); break;
     case CMD_HELP: open_help(help_url()); break;
@@ -606,7 +611,7 @@ void MainWindow::run_command(int id) {
     case CMD_COPY:
     case CMD_PASTE:
     case CMD_CLEAR: edit_command(id); break;
-    default: break;   // commands of dialogs not built into this window
+    default: break;  // commands of dialogs not built into this window
     }
     redraw_pad();
 }
@@ -642,8 +647,10 @@ void MainWindow::choice_command(bool add) {
     const int field = focused_combo_field();
     if (field < 0) return;
     QString text = form_->combo(field)->currentText().left(CHOICE_TEXT_MAX);
-    if (add) form_->add_choice(field, text);
-    else form_->delete_choice(field, text);
+    if (add)
+        form_->add_choice(field, text);
+    else
+        form_->delete_choice(field, text);
 }
 
 bool MainWindow::close_program() {
@@ -686,12 +693,11 @@ void MainWindow::build_form() {
         // be an empty band under the form the rest of the time.
         QWidget* box = QApplication::focusWidget();
         if (!box) box = this;
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), refused_character_text(character), box,
-                           QRect(), STATUS_MESSAGE_MS);
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), refused_character_text(character), box, QRect(),
+                           STATUS_MESSAGE_MS);
     });
-    connect(form_.get(), &RecordForm::description_focus_changed, this, [this](bool in) {
-        buttons_[CMD_SORT]->setEnabled(!in && form_exists());
-    });
+    connect(form_.get(), &RecordForm::description_focus_changed, this,
+            [this](bool in) { buttons_[CMD_SORT]->setEnabled(!in && form_exists()); });
 }
 
 void MainWindow::fill_form(const FormDefinition& definition) {
@@ -729,8 +735,7 @@ bool MainWindow::check_record() {
         std::string text = form_->field_text(i).substr(0, 99);
         if (validate_date(text) && !normalize_date(text).year_refused) continue;
         form_->set_focused_field(form_->focus_box(i));
-        show_message_with(messages_, MSG_INVALID_DATE, BoxStyle::information,
-                          bytes(form_->label(i)));
+        show_message_with(messages_, MSG_INVALID_DATE, BoxStyle::information, bytes(form_->label(i)));
         form_->focus_field(i);
         form_->select_whole_text(i);
         return false;
@@ -789,9 +794,7 @@ void MainWindow::show_counters(int number, int found, int total) {
     }
 }
 
-void MainWindow::show_record_number(int number) {
-    counters_[COUNTER_NUMBER]->setText(QString::number(number));
-}
+void MainWindow::show_record_number(int number) { counters_[COUNTER_NUMBER]->setText(QString::number(number)); }
 
 void MainWindow::enable_menus(bool edit, bool records, bool character) {
     popups_[MENU_EDIT]->menuAction()->setEnabled(edit);

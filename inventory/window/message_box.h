@@ -14,8 +14,7 @@ public:
     explicit MessageBoxSink(QWidget* owner = nullptr) : owner_(owner) {}
     void set_owner(QWidget* owner) { owner_ = owner; }
 
-    Button show(int number, BoxStyle style, std::string_view title,
-                std::string_view text) override;
+    Button show(int number, BoxStyle style, std::string_view title, std::string_view text) override;
 
 private:
     QPointer<QWidget> owner_;

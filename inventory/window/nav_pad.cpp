@@ -11,8 +11,7 @@
 namespace belvane::window {
 
 NavPad::NavPad(MainWindow* window, QWidget* parent, double scale)
-    : QWidget(parent), window_(window), scale_(scale), upper_(ICON_NO_PREVIOUS),
-      lower_(ICON_NO_NEXT) {
+    : QWidget(parent), window_(window), scale_(scale), upper_(ICON_NO_PREVIOUS), lower_(ICON_NO_NEXT) {
     setObjectName(QStringLiteral("pad"));
     setCursor(Qt::PointingHandCursor);
 }

@@ -6,8 +6,10 @@ bool show_current_record(FileSession& s) {
     s.window.redraw_pad();
     const std::int32_t offset = s.file.index[s.file.current];
     // A record not yet written has nothing on disk: it is the empty record.
-    if (offset <= NEW_RECORD) blank_values(s.definition, s.values);
-    else if (!read_record(s.services, s.file, offset, s.definition, s.values)) return false;
+    if (offset <= NEW_RECORD)
+        blank_values(s.definition, s.values);
+    else if (!read_record(s.services, s.file, offset, s.definition, s.values))
+        return false;
     s.window.show_record(s.values);
     s.window.show_record_number(s.file.current + 1);
     return true;
@@ -16,8 +18,7 @@ bool show_current_record(FileSession& s) {
 bool has_previous_record(const InventoryFile& f) { return f.current > 0; }
 
 bool has_next_record(const InventoryFile& f) {
-    return f.current < INDEX_SIZE - 1 && f.current + 1 < f.selected_count &&
-           f.index[f.current + 1] != EMPTY_ENTRY;
+    return f.current < INDEX_SIZE - 1 && f.current + 1 < f.selected_count && f.index[f.current + 1] != EMPTY_ENTRY;
 }
 
 bool view_previous_record(FileSession& s) {
@@ -51,8 +52,10 @@ bool insert_new_record(FileSession& s, bool copy) {
     if (!write_record(s)) return false;
     for (int i = INDEX_SIZE - 1; i > f.current; --i) f.index[i] = f.index[i - 1];
     f.index[f.current] = NEW_RECORD;
-    if (copy) s.window.read_form(s.values);
-    else blank_values(s.definition, s.values);
+    if (copy)
+        s.window.read_form(s.values);
+    else
+        blank_values(s.definition, s.values);
     s.window.show_record(s.values);
     ++f.selected_count;
     ++f.total_count;
@@ -76,10 +79,8 @@ bool duplicate_record(FileSession& s) {
 bool delete_record(FileSession& s) {
     InventoryFile& f = s.file;
     if (f.total_count <= 0) return false;
-    if (show_message(s.services.messages, MSG_DELETE_RECORD, BoxStyle::question) != Button::yes)
-        return false;
-    const bool last_of_selection =
-        f.current == f.selected_count - 1 && f.total_count > f.selected_count;
+    if (show_message(s.services.messages, MSG_DELETE_RECORD, BoxStyle::question) != Button::yes) return false;
+    const bool last_of_selection = f.current == f.selected_count - 1 && f.total_count > f.selected_count;
     if (last_of_selection && f.current == 0) {
         show_message(s.services.messages, MSG_ONLY_SELECTED, BoxStyle::error);
         return false;

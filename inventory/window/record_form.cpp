@@ -37,8 +37,8 @@ namespace res = belvane::resources;
 // the conversion of the template's dialog units.
 constexpr int SCROLL_BAR_WIDTH = 17;
 constexpr double DU_X = 1.6;
-constexpr double DU_Y = 1.625;            // 13 pixels per 8 units, as the dialog font had
-constexpr int BOX_HEIGHT_DU = 15;         // visible height of every box, combo boxes too
+constexpr double DU_Y = 1.625;     // 13 pixels per 8 units, as the dialog font had
+constexpr int BOX_HEIGHT_DU = 15;  // visible height of every box, combo boxes too
 
 // Drops what no field value may hold: the record terminator "~", "|" in a
 // pick list (it separates the choices in the file's header) and control
@@ -106,7 +106,7 @@ private:
     mutable QString accepted_;
 };
 
-constexpr int STORED_ROLE = Qt::UserRole + 1;   // a choice's stored bytes
+constexpr int STORED_ROLE = Qt::UserRole + 1;  // a choice's stored bytes
 
 // Key handling shared by the three kinds of field box.
 bool forward_key(RecordForm* form, int field, QEvent* e) {
@@ -119,8 +119,7 @@ bool forward_key(RecordForm* form, int field, QEvent* e) {
 template <typename Control>
 class FieldBox : public Control {
 public:
-    FieldBox(RecordForm* form, int field, QWidget* parent)
-        : Control(parent), form_(form), field_(field) {}
+    FieldBox(RecordForm* form, int field, QWidget* parent) : Control(parent), form_(form), field_(field) {}
 
 protected:
     bool event(QEvent* e) override {
@@ -137,8 +136,10 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         Control::focusInEvent(e);
-        if (focus_stays(e)) form_->field_focus_returns(field_);
-        else form_->field_focus_in(field_);
+        if (focus_stays(e))
+            form_->field_focus_returns(field_);
+        else
+            form_->field_focus_in(field_);
     }
     void focusOutEvent(QFocusEvent* e) override {
         if (!focus_stays(e)) form_->field_focus_out(field_);
@@ -187,8 +188,7 @@ private:
 void insert_sorted(QComboBox* c, const std::string& stored) {
     const QString text = from_windows1252(stored);
     int at = 0;
-    while (at < c->count() && QString::compare(c->itemText(at), text, Qt::CaseInsensitive) <= 0)
-        ++at;
+    while (at < c->count() && QString::compare(c->itemText(at), text, Qt::CaseInsensitive) <= 0) ++at;
     c->insertItem(at, text, QByteArray(stored.data(), static_cast<qsizetype>(stored.size())));
 }
 
@@ -240,16 +240,14 @@ RecordForm::RecordForm(QWidget* large_panel, double scale)
         // The bar moves only as the form does.
         scroll_bar_->setSliderPosition(scroll_pos_);
     });
-    connect(scroll_bar_, &QScrollBar::sliderReleased, this,
-            [this] { scroll_to(scroll_bar_->sliderPosition()); });
+    connect(scroll_bar_, &QScrollBar::sliderReleased, this, [this] { scroll_to(scroll_bar_->sliderPosition()); });
     connect(scroll_bar_, &QScrollBar::sliderMoved, this, [this](int v) { scroll_to(v); });
 
     description_ = new DescriptionBox(this, description_panel_);
     description_->setObjectName(QStringLiteral("description"));
     connect(description_, &QPlainTextEdit::textChanged, this, &RecordForm::notice_change);
 
-    fit_to_panel(unscaled_px(large_panel->width(), scale_),
-                 unscaled_px(large_panel->height(), scale_));
+    fit_to_panel(unscaled_px(large_panel->width(), scale_), unscaled_px(large_panel->height(), scale_));
     large_panel->installEventFilter(this);
     focused_field_ = view_;
     form_panel_->show();
@@ -281,8 +279,7 @@ void RecordForm::fit_to_panel(int width, int height) {
 bool RecordForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Resize && watched == parent()) {
         const QSize size = static_cast<QResizeEvent*>(e)->size();
-        fit_to_panel(unscaled_px(size.width(), scale_),
-                     unscaled_px(size.height(), scale_));
+        fit_to_panel(unscaled_px(size.width(), scale_), unscaled_px(size.height(), scale_));
     }
     return QObject::eventFilter(watched, e);
 }
@@ -312,8 +309,7 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
         labels_.push_back(label);
 
         QWidget* box = nullptr;
-        QRect geometry(px(fr.control_rect.x * du_x_, scale_), box_y, px(fr.control_rect.width * du_x_, scale_),
-                       box_h);
+        QRect geometry(px(fr.control_rect.x * du_x_, scale_), box_y, px(fr.control_rect.width * du_x_, scale_), box_h);
         const int limit = typing_limit(kind_of_letter(kind));
         if (kind == 'B') {
             auto* check = new FieldCheck(this, i, content_);
@@ -366,7 +362,6 @@ RecordForm::~RecordForm() {
     delete description_panel_;
 }
 
-
 QString RecordForm::label(int field) const { return labels_[field]->text(); }
 
 int RecordForm::field_of(const QWidget* w) const {
@@ -406,8 +401,7 @@ std::string RecordForm::stored_text(int field, const QString& text) const {
         if (at >= 0 && text != from_windows1252(value)) return item_bytes(c, at);
     }
     std::string bytes;
-    if (to_windows1252_keeping(text, stored_values_[static_cast<std::size_t>(field)], bytes))
-        return bytes;
+    if (to_windows1252_keeping(text, stored_values_[static_cast<std::size_t>(field)], bytes)) return bytes;
     // Only characters the file holds get past the box's filter, so this is
     // a replacement character moved in from elsewhere: keep it visible.
     QString kept = text;
@@ -502,8 +496,7 @@ void RecordForm::fit_pick_list(int field) {
     for (const res::FieldResource& other : res::FIELDS) {
         for (const res::DialogRect& r : {other.label_rect, other.control_rect}) {
             const int r_bottom = r.y + std::min(r.height, BOX_HEIGHT_DU);
-            if (&other != &own && r.x >= right && r.y < bottom && r_bottom > top)
-                limit = std::min(limit, r.x - 3);
+            if (&other != &own && r.x >= right && r.y < bottom && r_bottom > top) limit = std::min(limit, r.x - 3);
         }
     }
     int widest = 0;
@@ -512,9 +505,10 @@ void RecordForm::fit_pick_list(int field) {
     QStyleOptionComboBox option;
     option.initFrom(c);
     option.editable = true;
-    const int wanted = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
-                                                    QSize(widest + fm.averageCharWidth(), fm.height()), c)
-                           .width();
+    const int wanted =
+        c->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest + fm.averageCharWidth(), fm.height()), c)
+            .width();
     const int least = px(own.control_rect.width * du_x_, scale_);
     const int most = std::max(least, px(limit * du_x_, scale_) - px(left * du_x_, scale_));
     c->resize(std::clamp(wanted, least, most), c->height());
@@ -560,8 +554,10 @@ void RecordForm::focus_field(int field) {
 
 void RecordForm::select_whole_text(int field) {
     QWidget* box = boxes_[field];
-    if (auto* c = qobject_cast<QComboBox*>(box)) c->lineEdit()->selectAll();
-    else if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        c->lineEdit()->selectAll();
+    else if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->selectAll();
 }
 
 // ---- Scrolling -------------------------------------------------------------
@@ -632,8 +628,7 @@ void RecordForm::field_focus_in(int field) {
     e->end(false);
     normalise(field);
     const std::string now = field_text(field);
-    if (now == EMPTY_DATE || now == ZERO_AMOUNT)
-        e->selectAll();
+    if (now == EMPTY_DATE || now == ZERO_AMOUNT) e->selectAll();
 }
 
 void RecordForm::field_focus_returns(int field) {
@@ -679,9 +674,7 @@ bool RecordForm::field_key(int field, QKeyEvent* e) {
     return false;
 }
 
-void RecordForm::description_tab(bool backwards) {
-    focus_field(backwards ? field_count() - 1 : 0);
-}
+void RecordForm::description_tab(bool backwards) { focus_field(backwards ? field_count() - 1 : 0); }
 
 void RecordForm::description_focus(bool in) {
     if (in) focused_field_ = description_;

@@ -25,7 +25,9 @@
 #include "window/form_setup.h"
 
 class QComboBox;
-namespace belvane { class StorableTextValidator; }
+namespace belvane {
+class StorableTextValidator;
+}
 class QLabel;
 class QScrollBar;
 class QWidget;
@@ -38,7 +40,7 @@ inline constexpr int DESCRIPTION_LIMIT = 1400;
 
 // Scrolling steps of the form, in unscaled pixels.
 inline constexpr int SCROLL_LINE = 10;
-inline constexpr int SCROLL_PAGE = 265;          // the visible height of the form at first
+inline constexpr int SCROLL_PAGE = 265;  // the visible height of the form at first
 // The large panel at the window's first size; the form grows beyond it.
 inline constexpr int PANEL_WIDTH = 485;
 inline constexpr int PANEL_HEIGHT = 395;
@@ -153,19 +155,19 @@ private:
     double du_x_, du_y_;
     QPointer<BevelPanel> form_panel_;
     QPointer<BevelPanel> description_panel_;
-    QWidget* view_ = nullptr;        // the visible window onto the form
-    QWidget* content_ = nullptr;     // the form's controls; moves to scroll
+    QWidget* view_ = nullptr;     // the visible window onto the form
+    QWidget* content_ = nullptr;  // the form's controls; moves to scroll
     QScrollBar* scroll_bar_ = nullptr;
     DescriptionBox* description_ = nullptr;
     std::vector<QWidget*> boxes_;
     std::vector<QLabel*> labels_;
     std::vector<char> kinds_;
-    std::vector<std::string> stored_values_;   // each field's value as last set
+    std::vector<std::string> stored_values_;  // each field's value as last set
     QPointer<QWidget> focused_field_;
     int scroll_pos_ = 0;
     int scroll_max_ = 0;
-    int content_height_ = 0;   // unscaled pixels, from the template
-    int view_width_ = 0;       // the visible window onto the form, unscaled
+    int content_height_ = 0;  // unscaled pixels, from the template
+    int view_width_ = 0;      // the visible window onto the form, unscaled
     int view_height_ = SCROLL_PAGE;
     int setting_values_ = 0;
 };

@@ -40,8 +40,7 @@ private:
 
 }  // namespace
 
-report::PrintSettings& install_report_commands(MainWindow& window)
-{
+report::PrintSettings& install_report_commands(MainWindow& window) {
     auto host = std::make_shared<MainWindowReportHost>(window);
     window.set_command_handler(CMD_VIEW_LIST, [host] { report::view_list_command(*host); });
     window.set_command_handler(CMD_PRINT_LIST, [host] { report::print_list_command(*host); });

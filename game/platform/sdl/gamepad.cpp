@@ -41,85 +41,85 @@ void Gamepad::stop() {
 
 bool Gamepad::handle(const SDL_Event& e, std::deque<int>& keys) {
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: {
-            // `which` is a device index here, an instance id everywhere else.
-            if (!started_) return true;
-            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
-            if (id < 0 || pads_.count(id)) return true;
-            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) pads_[id].controller = c;
-            return true;
+    case SDL_CONTROLLERDEVICEADDED: {
+        // `which` is a device index here, an instance id everywhere else.
+        if (!started_) return true;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+        if (id < 0 || pads_.count(id)) return true;
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) pads_[id].controller = c;
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        const auto found = pads_.find(e.cdevice.which);
+        if (found != pads_.end()) {
+            SDL_GameControllerClose(found->second.controller);
+            pads_.erase(found);
         }
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            const auto found = pads_.find(e.cdevice.which);
-            if (found != pads_.end()) {
-                SDL_GameControllerClose(found->second.controller);
-                pads_.erase(found);
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const auto found = pads_.find(e.cbutton.which);
+        if (found == pads_.end()) return true;
+        Pad& pad = found->second;
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+            // Back counts on release, unless it began Back + Start.
+            if (down) {
+                pad.back_held = true;
+                pad.back_combined = false;
+            } else if (pad.back_held) {
+                if (!pad.back_combined) keys.push_back(KEY_F10);
+                pad.back_held = false;
             }
             return true;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const auto found = pads_.find(e.cbutton.which);
-            if (found == pads_.end()) return true;
-            Pad& pad = found->second;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-                // Back counts on release, unless it began Back + Start.
-                if (down) {
-                    pad.back_held = true;
-                    pad.back_combined = false;
-                } else if (pad.back_held) {
-                    if (!pad.back_combined) keys.push_back(KEY_F10);
-                    pad.back_held = false;
-                }
-                return true;
-            }
-            if (!down) return true;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: keys.push_back(KEY_UP); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: keys.push_back(KEY_DOWN); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: keys.push_back(KEY_LEFT); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keys.push_back(KEY_RIGHT); break;
-                case SDL_CONTROLLER_BUTTON_A: keys.push_back(KEY_SPACE); break;
-                case SDL_CONTROLLER_BUTTON_B: keys.push_back(KEY_TAB); break;
-                case SDL_CONTROLLER_BUTTON_X: keys.push_back(KEY_H_LETTER); break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: keys.push_back(KEY_MINUS); break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: keys.push_back(KEY_PLUS); break;
-                case SDL_CONTROLLER_BUTTON_GUIDE: keys.push_back(KEY_ESC); break;
-                case SDL_CONTROLLER_BUTTON_START:
-                    if (pad.back_held) {
-                        pad.back_combined = true;
-                        keys.push_back(KEY_ESC);
-                    } else {
-                        keys.push_back(KEY_ENTER);
-                    }
-                    break;
-                default: break;
-            }
-            return true;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            const auto found = pads_.find(e.caxis.which);
-            if (found == pads_.end()) return true;
-            Pad& pad = found->second;
-            int* direction = nullptr;
-            int negative = 0, positive = 0;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                direction = &pad.stick_x;
-                negative = KEY_LEFT;
-                positive = KEY_RIGHT;
-            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                direction = &pad.stick_y;  // SDL's y grows downwards
-                negative = KEY_UP;
-                positive = KEY_DOWN;
+        if (!down) return true;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: keys.push_back(KEY_UP); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: keys.push_back(KEY_DOWN); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: keys.push_back(KEY_LEFT); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: keys.push_back(KEY_RIGHT); break;
+        case SDL_CONTROLLER_BUTTON_A: keys.push_back(KEY_SPACE); break;
+        case SDL_CONTROLLER_BUTTON_B: keys.push_back(KEY_TAB); break;
+        case SDL_CONTROLLER_BUTTON_X: keys.push_back(KEY_H_LETTER); break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: keys.push_back(KEY_MINUS); break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: keys.push_back(KEY_PLUS); break;
+        case SDL_CONTROLLER_BUTTON_GUIDE: keys.push_back(KEY_ESC); break;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (pad.back_held) {
+                pad.back_combined = true;
+                keys.push_back(KEY_ESC);
             } else {
-                return true;
+                keys.push_back(KEY_ENTER);
             }
-            const int now = stick_direction(*direction, e.caxis.value);
-            if (now != *direction && now != 0) keys.push_back(now > 0 ? positive : negative);
-            *direction = now;
+            break;
+        default: break;
+        }
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const auto found = pads_.find(e.caxis.which);
+        if (found == pads_.end()) return true;
+        Pad& pad = found->second;
+        int* direction = nullptr;
+        int negative = 0, positive = 0;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            direction = &pad.stick_x;
+            negative = KEY_LEFT;
+            positive = KEY_RIGHT;
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            direction = &pad.stick_y;  // SDL's y grows downwards
+            negative = KEY_UP;
+            positive = KEY_DOWN;
+        } else {
             return true;
         }
-        default: return false;
+        const int now = stick_direction(*direction, e.caxis.value);
+        if (now != *direction && now != 0) keys.push_back(now > 0 ? positive : negative);
+        *direction = now;
+        return true;
+    }
+    default: return false;
     }
 }

@@ -46,7 +46,7 @@ private:
         _SDL_GameController* controller = nullptr;
         int stick_x = 0, stick_y = 0;  // -1, 0, 1: the direction the stick is pushed in
         bool back_held = false;
-        bool back_combined = false;    // Start came while Back was held
+        bool back_combined = false;  // Start came while Back was held
     };
     std::map<int, Pad> pads_;  // by joystick instance id
     bool started_ = false;

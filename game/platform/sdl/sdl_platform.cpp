@@ -31,7 +31,7 @@ constexpr int AUDIO_RATE = 48000;
 // buffer being filled plus the one playing), and the 8 ms steps of the move
 // sounds each reach the speaker.
 constexpr int AUDIO_BUFFER_SAMPLES = 256;
-constexpr double SPEAKER_LEVEL = 0.22;     // of full scale
+constexpr double SPEAKER_LEVEL = 0.22;  // of full scale
 // Events are looked at this often even while the game does not poll keys,
 // so the window stays responsive.
 constexpr auto EVENT_PUMP_INTERVAL = std::chrono::milliseconds(15);
@@ -46,35 +46,35 @@ using SteadyClock = std::chrono::steady_clock;
 int sdl_key_code(int keycode, unsigned modifiers) {
     const bool shift = modifiers & KMOD_SHIFT, ctrl = modifiers & KMOD_CTRL;
     switch (keycode) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_TAB: return shift ? 0x0F00 : 9;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_UP:
-        case SDLK_KP_8: return 0x4800;
-        case SDLK_DOWN:
-        case SDLK_KP_2: return 0x5000;
-        case SDLK_LEFT:
-        case SDLK_KP_4: return 0x4B00;
-        case SDLK_RIGHT:
-        case SDLK_KP_6: return 0x4D00;
-        case SDLK_HOME:
-        case SDLK_KP_7: return 0x4700;
-        case SDLK_END:
-        case SDLK_KP_1: return 0x4F00;
-        case SDLK_PAGEUP:
-        case SDLK_KP_9: return 0x4900;
-        case SDLK_PAGEDOWN:
-        case SDLK_KP_3: return 0x5100;
-        case SDLK_INSERT:
-        case SDLK_KP_0: return 0x5200;
-        case SDLK_DELETE:
-        case SDLK_KP_PERIOD: return 0x5300;
-        case SDLK_KP_5: return 0x4C00;
-        case SDLK_F11: return 0x8500;
-        case SDLK_F12: return 0x8600;
-        default: break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_TAB: return shift ? 0x0F00 : 9;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_UP:
+    case SDLK_KP_8: return 0x4800;
+    case SDLK_DOWN:
+    case SDLK_KP_2: return 0x5000;
+    case SDLK_LEFT:
+    case SDLK_KP_4: return 0x4B00;
+    case SDLK_RIGHT:
+    case SDLK_KP_6: return 0x4D00;
+    case SDLK_HOME:
+    case SDLK_KP_7: return 0x4700;
+    case SDLK_END:
+    case SDLK_KP_1: return 0x4F00;
+    case SDLK_PAGEUP:
+    case SDLK_KP_9: return 0x4900;
+    case SDLK_PAGEDOWN:
+    case SDLK_KP_3: return 0x5100;
+    case SDLK_INSERT:
+    case SDLK_KP_0: return 0x5200;
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD: return 0x5300;
+    case SDLK_KP_5: return 0x4C00;
+    case SDLK_F11: return 0x8500;
+    case SDLK_F12: return 0x8600;
+    default: break;
     }
     if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return (0x3B + (keycode - SDLK_F1)) << 8;
     if (ctrl && keycode >= SDLK_a && keycode <= SDLK_z) return keycode - SDLK_a + 1;
@@ -83,10 +83,18 @@ int sdl_key_code(int keycode, unsigned modifiers) {
 
 bool sdl_keypad_key(int keycode) {
     switch (keycode) {
-        case SDLK_KP_0: case SDLK_KP_1: case SDLK_KP_2: case SDLK_KP_3: case SDLK_KP_4:
-        case SDLK_KP_5: case SDLK_KP_6: case SDLK_KP_7: case SDLK_KP_8: case SDLK_KP_9:
-        case SDLK_KP_PERIOD: return true;
-        default: return false;
+    case SDLK_KP_0:
+    case SDLK_KP_1:
+    case SDLK_KP_2:
+    case SDLK_KP_3:
+    case SDLK_KP_4:
+    case SDLK_KP_5:
+    case SDLK_KP_6:
+    case SDLK_KP_7:
+    case SDLK_KP_8:
+    case SDLK_KP_9:
+    case SDLK_KP_PERIOD: return true;
+    default: return false;
     }
 }
 
@@ -126,7 +134,8 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     int shown_page = -1;
     std::uint64_t shown_version = 0, shown_palette = 0;
     std::uint64_t frames = 0;
-    std::vector<std::uint32_t> image = std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);  // the page shown, converted
+    std::vector<std::uint32_t> image =
+        std::vector<std::uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT);  // the page shown, converted
     std::uint32_t colours[16] = {};
     SharpScaler scaler;
     SDL_Surface* staging = nullptr;  // for a window surface not in 32-bit RGB
@@ -168,9 +177,9 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         // it is made there.
         SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
         if (fullscreen) display_bounds(place);
-        window = SDL_CreateWindow("tarvik", place.x, place.y, place.w, place.h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                      (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        window = SDL_CreateWindow(
+            "tarvik", place.x, place.y, place.w, place.h,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
@@ -223,7 +232,8 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         if (!dir) return false;
         bool found = false;
         while (const dirent* entry = readdir(dir))
-            if (std::strncmp(entry->d_name, "card", 4) == 0 || std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+            if (std::strncmp(entry->d_name, "card", 4) == 0 || std::strncmp(entry->d_name, "renderD", 7) == 0)
+                found = true;
         closedir(dir);
         return found;
 #else
@@ -391,35 +401,35 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: quit(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    force_frame = true;
-                break;
-            case SDL_KEYDOWN: {
-                const SDL_Keycode sym = e.key.keysym.sym;
-                const unsigned mod = e.key.keysym.mod;
-                if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-                    if (!e.key.repeat) toggle_fullscreen();
-                    break;
-                }
-                if (const int code = sdl_key_code(sym, mod)) keys.push_back(code);
-                // Text follows its own key press, so each press decides anew.
-                drop_keypad_text = sdl_keypad_key(sym) && (mod & KMOD_NUM);
+        case SDL_QUIT: quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                force_frame = true;
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = e.key.keysym.sym;
+            const unsigned mod = e.key.keysym.mod;
+            if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+                if (!e.key.repeat) toggle_fullscreen();
                 break;
             }
-            case SDL_TEXTINPUT:
-                if (drop_keypad_text) {
-                    drop_keypad_text = false;
-                    break;
-                }
-                for (const char* c = e.text.text; *c; ++c) {
-                    const auto byte = static_cast<unsigned char>(*c);
-                    if (byte >= 32 && byte < 127) keys.push_back(byte);
-                }
+            if (const int code = sdl_key_code(sym, mod)) keys.push_back(code);
+            // Text follows its own key press, so each press decides anew.
+            drop_keypad_text = sdl_keypad_key(sym) && (mod & KMOD_NUM);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (drop_keypad_text) {
+                drop_keypad_text = false;
                 break;
-            default: gamepad.handle(e, keys); break;
+            }
+            for (const char* c = e.text.text; *c; ++c) {
+                const auto byte = static_cast<unsigned char>(*c);
+                if (byte >= 32 && byte < 127) keys.push_back(byte);
+            }
+            break;
+        default: gamepad.handle(e, keys); break;
         }
     }
 
@@ -477,17 +487,15 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         pump();
     }
 
-    double elapsed_us() const {
-        return std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count();
-    }
+    double elapsed_us() const { return std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count(); }
 
     // Sleeps until an event arrives or the tick count next changes, to the
     // microsecond: the frame a new tick brings is presented on the tick.
     void wait_for_next_tick() {
         const double now = elapsed_us();
         const double next = (std::floor(now / MICROSECONDS_PER_TICK) + 1) * MICROSECONDS_PER_TICK;
-        const auto boundary =
-            start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::micro>(next + 1));
+        const auto boundary = start + std::chrono::duration_cast<SteadyClock::duration>(
+                                          std::chrono::duration<double, std::micro>(next + 1));
         // SDL waits in whole milliseconds; the rest is slept.
         const int whole_ms = static_cast<int>((next - now) / 1000.0);
         pump();

@@ -21,8 +21,7 @@ struct ColumnWidths {
 
     // 0 for any number outside the table, so a stray field number gets an
     // empty column instead of a read past the end.
-    int of(int field) const
-    {
+    int of(int field) const {
         return field >= 0 && field < COLUMN_WIDTH_COUNT ? width[static_cast<std::size_t>(field)] : 0;
     }
 };

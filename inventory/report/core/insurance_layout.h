@@ -67,9 +67,7 @@ int insurance_report_least_width(const InsuranceReport& report, const ReportOpti
                                  const ReportMeasure& measure);
 
 // The whole report on pages of `page_width` by `page_height`.
-std::vector<ReportPage> lay_out_insurance_report(const InsuranceReport& report,
-                                                 const ReportOptions& options,
-                                                 const ReportMeasure& measure, int page_width,
-                                                 int page_height);
+std::vector<ReportPage> lay_out_insurance_report(const InsuranceReport& report, const ReportOptions& options,
+                                                 const ReportMeasure& measure, int page_width, int page_height);
 
 }  // namespace belvane

@@ -38,9 +38,8 @@ using AmountFlags = std::array<bool, REPORT_AMOUNT_COUNT>;
 using AmountTexts = std::array<std::string, REPORT_AMOUNT_COUNT>;
 
 // The text columns of every row, in order, before the amounts.
-inline constexpr std::array<int, 6> REPORT_TEXT_FIELDS = {
-    REPORT_ITEM_NAME, REPORT_MANUFACTURER, REPORT_MODEL, REPORT_SERIAL, REPORT_PURCHASE_DATE,
-    REPORT_PROOF};
+inline constexpr std::array<int, 6> REPORT_TEXT_FIELDS = {REPORT_ITEM_NAME, REPORT_MANUFACTURER,  REPORT_MODEL,
+                                                          REPORT_SERIAL,    REPORT_PURCHASE_DATE, REPORT_PROOF};
 
 enum class ReportGrouping { location, category, none };
 
@@ -90,8 +89,7 @@ struct ReportRecord {
 // Reads the records at index positions 0 .. count-1, converting each value
 // from Windows-1252 once. Entries not yet written are skipped. False (after
 // read_record's message) when a record cannot be read.
-bool read_report_records(Services& services, const InventoryFile& file,
-                         const FormDefinition& definition, int count,
+bool read_report_records(Services& services, const InventoryFile& file, const FormDefinition& definition, int count,
                          std::vector<ReportRecord>& records);
 
 // A value of the data file (Windows-1252) as UTF-8: the one place the
@@ -99,17 +97,17 @@ bool read_report_records(Services& services, const InventoryFile& file,
 std::string report_text(std::string_view stored);
 
 struct UnreadableAmount {
-    int record = 0;       // ReportRecord::number
-    std::string item;     // its Item Name
-    int field = 0;        // the amount field
-    std::string value;    // the value as stored
+    int record = 0;     // ReportRecord::number
+    std::string item;   // its Item Name
+    int field = 0;      // the amount field
+    std::string value;  // the value as stored
 };
 
 struct ReportGroup {
     std::string name;  // the choice as the pick list spells it, the value, or "(none)"
     bool none = false;
-    std::vector<const ReportRecord*> rows;  // in the order of the set
-    AmountTexts subtotals;                  // readable amounts only, AmountSum::text
+    std::vector<const ReportRecord*> rows;              // in the order of the set
+    AmountTexts subtotals;                              // readable amounts only, AmountSum::text
     std::array<int, REPORT_AMOUNT_COUNT> unreadable{};  // amounts left out, per column
 };
 
@@ -121,8 +119,8 @@ struct InsuranceReport {
     std::vector<ReportGroup> groups;
     AmountTexts totals;
     std::array<int, REPORT_AMOUNT_COUNT> unreadable_counts{};
-    AmountFlags amounts_in_use{};   // some record has a value other than 0 in the column
-    int no_proof = 0;               // records whose Proof of Purchase is empty
+    AmountFlags amounts_in_use{};  // some record has a value other than 0 in the column
+    int no_proof = 0;              // records whose Proof of Purchase is empty
     int warranty_after_today = 0;
     int records_with_unreadable = 0;
     std::vector<UnreadableAmount> unreadable;  // in report order
@@ -131,9 +129,8 @@ struct InsuranceReport {
 // Groups and totals `records` (which must outlive the result). The choices
 // of the grouping field's pick list come from `definition`; values equal to
 // a choice without regard to case, or blanks around, fall into its group.
-InsuranceReport build_insurance_report(const std::vector<ReportRecord>& records,
-                                       const FormDefinition& definition, ReportGrouping grouping,
-                                       CalendarDate today);
+InsuranceReport build_insurance_report(const std::vector<ReportRecord>& records, const FormDefinition& definition,
+                                       ReportGrouping grouping, CalendarDate today);
 
 // An AmountSum text without its group commas, for a spreadsheet: "1234.50".
 std::string plain_amount(std::string_view amount_text);

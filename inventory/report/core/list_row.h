@@ -22,7 +22,7 @@ public:
 
 // What the list needs to know of one field of the form.
 struct ListField {
-    std::string label;  // the label of the field in the record form
+    std::string label;    // the label of the field in the record form
     bool amount = false;  // kind A: right-aligned in its column
 };
 
@@ -46,8 +46,8 @@ struct RowGeometry {
 // Columns for the layout's entries up to the first one of 40 or more.
 // Entries that name no field of the form are left out: they have no value
 // to show and no label to head a column.
-RowGeometry row_geometry(std::span<const int16_t> layout, std::span<const ListField> fields,
-                         const ColumnWidths& widths, int char_width);
+RowGeometry row_geometry(std::span<const int16_t> layout, std::span<const ListField> fields, const ColumnWidths& widths,
+                         int char_width);
 
 // Length of the longest beginning of `text` whose width is at most `room`.
 std::size_t fitting_length(std::string_view text, int room, const TextMeasure& measure);
@@ -60,8 +60,7 @@ struct PlacedText {
 // The texts of one row as `draw_list_row` draws them, all at the row's top.
 // `values` is indexed by field number; a missing or empty value draws nothing.
 // `offset` is the horizontal scroll position in characters.
-std::vector<PlacedText> lay_out_list_row(const RowGeometry& geometry,
-                                         std::span<const std::string> values,
+std::vector<PlacedText> lay_out_list_row(const RowGeometry& geometry, std::span<const std::string> values,
                                          const TextMeasure& measure, int x0, int offset);
 
 // The column titles, each centred over its column, the columns starting at
@@ -69,8 +68,7 @@ std::vector<PlacedText> lay_out_list_row(const RowGeometry& geometry,
 // label that was cut, beginning with its blank.
 enum class TitleLine { First, Rest };
 
-std::vector<PlacedText> lay_out_titles(const RowGeometry& geometry,
-                                       std::span<const ListField> fields,
+std::vector<PlacedText> lay_out_titles(const RowGeometry& geometry, std::span<const ListField> fields,
                                        const TextMeasure& measure, int left, TitleLine line);
 
 // Left edge of the columns in the list view's title band: five pixels in,

@@ -41,16 +41,12 @@ struct ListPages {
     int page_count = 0;     // P, at least 1 so even an empty list prints its titles
 };
 
-ListPages list_pages(int dpi_x, int page_width, int page_height, int line_height,
-                     int columns_width, int selected_count);
+ListPages list_pages(int dpi_x, int page_width, int page_height, int line_height, int columns_width,
+                     int selected_count);
 
-inline int list_title_top(TitleLine line, int line_height)
-{
-    return (line == TitleLine::First ? 2 : 3) * line_height;
-}
+inline int list_title_top(TitleLine line, int line_height) { return (line == TitleLine::First ? 2 : 3) * line_height; }
 
-inline int list_row_top(int row_on_page, int line_height)
-{
+inline int list_row_top(int row_on_page, int line_height) {
     return (row_on_page + LIST_LINES_ABOVE_ROWS) * line_height;
 }
 
@@ -71,17 +67,15 @@ struct PlacedLine {
 };
 
 struct RecordPage {
-    int label_end = 0;      // L: the widest label with its ":   "
-    int widest_value = 0;   // V
-    bool too_wide = false;  // L + V does not fit across the page
+    int label_end = 0;              // L: the widest label with its ":   "
+    int widest_value = 0;           // V
+    bool too_wide = false;          // L + V does not fit across the page
     std::vector<PlacedLine> lines;  // only those that fit on the page
 };
 
-RecordPage lay_out_record_page(std::span<const std::string> labels,
-                               std::span<const std::string> values,
-                               std::span<const std::string> description_lines,
-                               const TextMeasure& measure, int line_height, int page_width,
-                               int page_height);
+RecordPage lay_out_record_page(std::span<const std::string> labels, std::span<const std::string> values,
+                               std::span<const std::string> description_lines, const TextMeasure& measure,
+                               int line_height, int page_width, int page_height);
 
 // The lines of a text as a box of `width` wraps them: a line break (CR LF,
 // LF or a lone CR) always ends a line; a line too wide breaks after its last

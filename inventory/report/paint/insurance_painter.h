@@ -25,8 +25,7 @@ class QPaintDevice;
 namespace belvane::report {
 
 // A UTF-8 text of the report as a QString.
-inline QString report_qstring(std::string_view utf8)
-{
+inline QString report_qstring(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -59,21 +58,20 @@ struct FittedFonts {
     ReportFonts fonts;
     std::unique_ptr<DeviceMeasure> measure;
 };
-FittedFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report,
-                          const ReportOptions& options, const FormFont& font);
+FittedFonts fitting_fonts(QPaintDevice& device, const InsuranceReport& report, const ReportOptions& options,
+                          const FormFont& font);
 
 // Lays the report out on `device` and draws `copies` copies of its pages,
 // the whole set once per copy when `collate`, else each page `copies` times
 // before the next, starting a new page on the device between pages. False
 // when the painter cannot start on the device (nothing drawn). `pages` gets
 // the number of pages of one copy.
-bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& report,
-                            const ReportOptions& options, const FormFont& font,
-                            int* pages = nullptr, int copies = 1, bool collate = true);
+bool paint_insurance_report(QPagedPaintDevice& device, const InsuranceReport& report, const ReportOptions& options,
+                            const FormFont& font, int* pages = nullptr, int copies = 1, bool collate = true);
 
 // Pages of one copy, laid out on `device` without drawing.
-std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& report,
-                                   const ReportOptions& options, const FormFont& font);
+std::vector<ReportPage> lay_out_on(QPaintDevice& device, const InsuranceReport& report, const ReportOptions& options,
+                                   const FormFont& font);
 
 // The least margin of the report's pages on every side, in millimetres:
 // room to hold, punch or file the pages, whatever the printer could use.
@@ -82,8 +80,7 @@ inline constexpr double REPORT_MARGIN_MM = 15;
 // The report as a PDF file at `path` on paper of `size` with margins of
 // REPORT_MARGIN_MM. The file appears only when whole: it is written beside `path` and
 // renamed over it. False with `error` set when it cannot be written.
-bool write_report_pdf(const std::string& path, const InsuranceReport& report,
-                      const ReportOptions& options, const FormFont& font, const QPageSize& size,
-                      int& pages, std::string& error);
+bool write_report_pdf(const std::string& path, const InsuranceReport& report, const ReportOptions& options,
+                      const FormFont& font, const QPageSize& size, int& pages, std::string& error);
 
 }  // namespace belvane::report

@@ -19,16 +19,13 @@ QString field_label(int field);
 
 // The selection dialog for the kind of `field` (109, 110 or 111), not yet
 // shown: what command 4014 opens.
-std::unique_ptr<SelectionDialog> make_selection_dialog(FileSession& session, int field,
-                                                       QWidget* parent);
+std::unique_ptr<SelectionDialog> make_selection_dialog(FileSession& session, int field, QWidget* parent);
 
 // Command 4014: `field` is the focused field's number or DESCRIPTION_FIELD.
-void select_records_command(FileSession& session, int field, QWidget* parent,
-                            const HelpOpener& help);
+void select_records_command(FileSession& session, int field, QWidget* parent, const HelpOpener& help);
 
 // Command 4029: does nothing for the description.
-void sort_command(FileSession& session, int field, QWidget* parent, const HelpOpener& help,
-                  SortCounter& counter);
+void sort_command(FileSession& session, int field, QWidget* parent, const HelpOpener& help, SortCounter& counter);
 
 // The comparison counter of the running program.
 SortCounter& program_sort_counter();

@@ -48,8 +48,7 @@ void hide_keeping_place(QWidget* w) {
 void guard_storable(QLineEdit* box) {
     auto* filter = new StorableTextValidator(box);
     filter->on_refused([box](const QString& character) {
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
-                           refused_character_text(character), box);
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), refused_character_text(character), box);
     });
     if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget())) {
         // A choice picked from the list is stored text already.
@@ -131,8 +130,8 @@ void ProgressFrame::paintEvent(QPaintEvent* e) {
 
 // ---- SelectionDialog -------------------------------------------------------------
 
-SelectionDialog::SelectionDialog(QWidget* parent, int id, const QString& label, int field,
-                                 bool all_selected, int help_context)
+SelectionDialog::SelectionDialog(QWidget* parent, int id, const QString& label, int field, bool all_selected,
+                                 int help_context)
     : QDialog(parent), field_(field), help_context_(help_context) {
     setObjectName(QString::number(id));
     setWindowTitle(QStringLiteral("Select Records according to %1").arg(label));
@@ -140,16 +139,12 @@ SelectionDialog::SelectionDialog(QWidget* parent, int id, const QString& label, 
     operands_ = new QVBoxLayout;
     layout->addLayout(operands_);
 
-    auto* source_group = numbered(new QGroupBox(QStringLiteral("Choose Records From"), this),
-                                  ID_SOURCE_GROUP);
+    auto* source_group = numbered(new QGroupBox(QStringLiteral("Choose Records From"), this), ID_SOURCE_GROUP);
     auto* source_layout = new QVBoxLayout(source_group);
-    whole_file_ = numbered(new QRadioButton(QStringLiteral("All Records in currently &Open File")),
-                           ID_WHOLE_FILE);
+    whole_file_ = numbered(new QRadioButton(QStringLiteral("All Records in currently &Open File")), ID_WHOLE_FILE);
     current_selection_ =
-        numbered(new QRadioButton(QStringLiteral("All Records currently &Selected")),
-                 ID_CURRENT_SELECTION);
-    auto* all_label =
-        numbered(new QLabel(QStringLiteral("All records are currently selected")), ID_ALL_SELECTED);
+        numbered(new QRadioButton(QStringLiteral("All Records currently &Selected")), ID_CURRENT_SELECTION);
+    auto* all_label = numbered(new QLabel(QStringLiteral("All records are currently selected")), ID_ALL_SELECTED);
     source_layout->addWidget(whole_file_);
     source_layout->addWidget(current_selection_);
     source_layout->addWidget(all_label);
@@ -165,8 +160,7 @@ SelectionDialog::SelectionDialog(QWidget* parent, int id, const QString& label, 
 
     auto* results = new QGroupBox(QStringLiteral("Results"), this);
     auto* results_layout = new QVBoxLayout(results);
-    replace_ = numbered(new QRadioButton(QStringLiteral("&Replace Currently Selected Records")),
-                        ID_REPLACE);
+    replace_ = numbered(new QRadioButton(QStringLiteral("&Replace Currently Selected Records")), ID_REPLACE);
     remove_or_add_ = numbered(new QRadioButton(REMOVE_TEXT), ID_REMOVE_OR_ADD);
     results_layout->addWidget(replace_);
     results_layout->addWidget(remove_or_add_);
@@ -198,8 +192,7 @@ void SelectionDialog::source_clicked(bool whole_file) {
 }
 
 SelectionSource SelectionDialog::source() const {
-    return whole_file_->isChecked() ? SelectionSource::whole_file
-                                    : SelectionSource::current_selection;
+    return whole_file_->isChecked() ? SelectionSource::whole_file : SelectionSource::current_selection;
 }
 
 ResultMode SelectionDialog::result_mode() const {
@@ -207,9 +200,7 @@ ResultMode SelectionDialog::result_mode() const {
     return source() == SelectionSource::whole_file ? ResultMode::add : ResultMode::remove;
 }
 
-SelectionRequest SelectionDialog::request() const {
-    return {source(), result_mode(), field_, test()};
-}
+SelectionRequest SelectionDialog::request() const { return {source(), result_mode(), field_, test()}; }
 
 void SelectionDialog::accept() {
     if (runner_) {
@@ -237,8 +228,7 @@ void SelectionDialog::reject() {
 
 // ---- KeySelectDialog -------------------------------------------------------------
 
-KeySelectDialog::KeySelectDialog(QWidget* parent, const QString& label, int field,
-                                 bool all_selected, bool pick_list,
+KeySelectDialog::KeySelectDialog(QWidget* parent, const QString& label, int field, bool all_selected, bool pick_list,
                                  const std::vector<std::string>& choices)
     : SelectionDialog(parent, DLG_SELECT_BY_KEY, label, field, all_selected, HELP_SELECT_BY_KEY) {
     edit_ = numbered(new QLineEdit(this), ID_KEY_EDIT);
@@ -259,15 +249,12 @@ KeySelectDialog::KeySelectDialog(QWidget* parent, const QString& label, int fiel
         operands()->addWidget(combo_);
         edit_->hide();
     }
-    case_sensitive_ = numbered(new QCheckBox(QStringLiteral("C&ase Sensitive"), this),
-                               ID_CASE_SENSITIVE);
+    case_sensitive_ = numbered(new QCheckBox(QStringLiteral("C&ase Sensitive"), this), ID_CASE_SENSITIVE);
     operands()->addWidget(case_sensitive_);
     (combo_ ? static_cast<QWidget*>(combo_) : edit_)->setFocus();
 }
 
-QString KeySelectDialog::key() const {
-    return (combo_ ? combo_->currentText() : edit_->text()).left(KEY_MAX_LENGTH);
-}
+QString KeySelectDialog::key() const { return (combo_ ? combo_->currentText() : edit_->text()).left(KEY_MAX_LENGTH); }
 
 bool KeySelectDialog::case_sensitive() const { return case_sensitive_->isChecked(); }
 
@@ -287,10 +274,8 @@ RecordTest KeySelectDialog::test() const { return KeyValueTest{stored_key(), cas
 
 // ---- RangeSelectDialog -----------------------------------------------------------
 
-RangeSelectDialog::RangeSelectDialog(QWidget* parent, const QString& label, int field,
-                                     bool all_selected)
-    : SelectionDialog(parent, DLG_SELECT_BY_RANGE, label, field, all_selected,
-                      HELP_SELECT_BY_RANGE) {
+RangeSelectDialog::RangeSelectDialog(QWidget* parent, const QString& label, int field, bool all_selected)
+    : SelectionDialog(parent, DLG_SELECT_BY_RANGE, label, field, all_selected, HELP_SELECT_BY_RANGE) {
     auto* bounds = new QHBoxLayout;
     const auto bound = [&](const QString& text, int id) {
         auto* edit = numbered(new QLineEdit(this), id);
@@ -315,12 +300,10 @@ RecordTest RangeSelectDialog::test() const { return RangeTest{to_bytes(lower()),
 
 // ---- CheckSelectDialog -----------------------------------------------------------
 
-CheckSelectDialog::CheckSelectDialog(QWidget* parent, const QString& label, int field,
-                                     bool all_selected)
+CheckSelectDialog::CheckSelectDialog(QWidget* parent, const QString& label, int field, bool all_selected)
     // No help topic of its own: Help opens the contents.
     : SelectionDialog(parent, DLG_SELECT_BY_CHECK, label, field, all_selected, 0) {
-    only_checked_ = numbered(new QCheckBox(QStringLiteral("Only &those that are checked"), this),
-                             ID_ONLY_CHECKED);
+    only_checked_ = numbered(new QCheckBox(QStringLiteral("Only &those that are checked"), this), ID_ONLY_CHECKED);
     operands()->addWidget(only_checked_);
     only_checked_->setFocus();
 }

@@ -53,7 +53,7 @@ inline constexpr int HELP_SELECT_BY_RANGE = 9060;
 
 inline constexpr int KEY_MAX_LENGTH = 59;
 inline constexpr int BOUND_MAX_LENGTH = 18;
-inline constexpr int KEY_CHOICE_LIMIT = 25;     // longer choices are not offered
+inline constexpr int KEY_CHOICE_LIMIT = 25;  // longer choices are not offered
 
 // Opens the help document at a context number.
 using HelpOpener = std::function<void(int context)>;
@@ -131,8 +131,7 @@ public slots:
 protected:
     // `label` names the field in the caption; `all_selected` hides the
     // source buttons; `help_context` 0 for a dialog without a help topic.
-    SelectionDialog(QWidget* parent, int id, const QString& label, int field, bool all_selected,
-                    int help_context);
+    SelectionDialog(QWidget* parent, int id, const QString& label, int field, bool all_selected, int help_context);
 
     // The dialog's own controls go here, above the shared groups.
     QVBoxLayout* operands() const { return operands_; }
@@ -163,8 +162,8 @@ public:
     // With `pick_list`, the key is typed or picked in a combo box of the
     // field's choices (stored text; those shorter than 25 characters, in
     // list order).
-    KeySelectDialog(QWidget* parent, const QString& label, int field, bool all_selected,
-                    bool pick_list, const std::vector<std::string>& choices);
+    KeySelectDialog(QWidget* parent, const QString& label, int field, bool all_selected, bool pick_list,
+                    const std::vector<std::string>& choices);
 
     QString key() const;
     // The key as stored text: a picked choice as the file holds it.

@@ -58,9 +58,7 @@ SortDialog::SortDialog(QWidget* parent, const QString& label, bool text_field) :
 }
 
 bool SortDialog::descending() const { return descending_->isChecked(); }
-bool SortDialog::case_sensitive() const {
-    return !case_sensitive_->isHidden() && case_sensitive_->isChecked();
-}
+bool SortDialog::case_sensitive() const { return !case_sensitive_->isHidden() && case_sensitive_->isChecked(); }
 
 QString SortDialog::progress_label() const { return label_->isHidden() ? QString() : label_->text(); }
 QString SortDialog::progress_dots() const { return dots_->text(); }

@@ -18,9 +18,7 @@ QString from_windows1252(std::string_view bytes) {
     return out;
 }
 
-bool windows1252_holds(QChar c) {
-    return !c.isSurrogate() && windows1252_byte(c.unicode()) >= 0;
-}
+bool windows1252_holds(QChar c) { return !c.isSurrogate() && windows1252_byte(c.unicode()) >= 0; }
 
 bool to_windows1252(QStringView text, std::string& bytes, qsizetype* bad_index) {
     bytes.clear();
@@ -37,8 +35,7 @@ bool to_windows1252(QStringView text, std::string& bytes, qsizetype* bad_index) 
     return true;
 }
 
-bool to_windows1252_keeping(QStringView edited, std::string_view original, std::string& bytes,
-                            qsizetype* bad_index) {
+bool to_windows1252_keeping(QStringView edited, std::string_view original, std::string& bytes, qsizetype* bad_index) {
     const QString shown = from_windows1252(original);
     if (edited == shown) {
         bytes.assign(original);
@@ -114,8 +111,9 @@ QString character_at(QStringView text, qsizetype index) {
 }
 
 QString refused_character_text(const QString& character) {
-    return QStringLiteral("\u201C%1\u201D was not entered: an inventory file holds only "
-                          "Western European (Windows-1252) characters.")
+    return QStringLiteral(
+               "\u201C%1\u201D was not entered: an inventory file holds only "
+               "Western European (Windows-1252) characters.")
         .arg(character);
 }
 
