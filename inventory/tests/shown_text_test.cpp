@@ -62,7 +62,7 @@ TEST(ShownText, RefusesWhatTheCodePageCannotHoldAtItsIndex) {
 
 struct KeepingCase {
     const char* name;
-    std::string original;
+    std::string stored;
     QString edited;
     bool ok;
     std::string bytes;  // when ok
@@ -105,14 +105,14 @@ TEST(ShownText, AnEditedTextGetsBackTheUndefinedBytesItWasShownWith) {
          "a\x90",
          QString("a") + MARK, true, "a\x90", 0},
         {"new holdable characters", "", QStringLiteral("é€”"), true, "\xE9\x80\x94", 0},
-        {"a mark more than the original had", "abc", QString("a") + MARK + "c", false, "", 1},
+        {"a mark more than the stored text had", "abc", QString("a") + MARK + "c", false, "", 1},
         {"an unholdable character", "abc", QStringLiteral("ab\u0109"), false, "", 2},
     };
     for (const KeepingCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes;
         qsizetype bad = -1;
-        EXPECT_EQ(to_windows1252_keeping(c.edited, c.original, bytes, &bad), c.ok);
+        EXPECT_EQ(to_windows1252_keeping(c.edited, c.stored, bytes, &bad), c.ok);
         if (c.ok)
             EXPECT_EQ(bytes, c.bytes);
         else

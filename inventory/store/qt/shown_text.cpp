@@ -35,14 +35,14 @@ bool to_windows1252(QStringView text, std::string& bytes, qsizetype* bad_index) 
     return true;
 }
 
-bool to_windows1252_keeping(QStringView edited, std::string_view original, std::string& bytes, qsizetype* bad_index) {
-    const QString shown = from_windows1252(original);
+bool to_windows1252_keeping(QStringView edited, std::string_view stored, std::string& bytes, qsizetype* bad_index) {
+    const QString shown = from_windows1252(stored);
     if (edited == shown) {
-        bytes.assign(original);
+        bytes.assign(stored);
         return true;
     }
     // The edit changed one stretch in the middle; what lies before and after
-    // it is still where the original had it (shown[i] is original[i]).
+    // it is still where the stored bytes have it (shown[i] is stored[i]).
     const qsizetype n = edited.size();
     const qsizetype m = shown.size();
     qsizetype head = 0;
@@ -50,11 +50,11 @@ bool to_windows1252_keeping(QStringView edited, std::string_view original, std::
     qsizetype tail = 0;
     while (tail < n - head && tail < m - head && edited[n - 1 - tail] == shown[m - 1 - tail]) ++tail;
 
-    // Undefined bytes of the original's changed stretch, for replacement
+    // The undefined bytes of the stored text's changed stretch, for replacement
     // characters that were moved within the text.
     std::vector<char> moved;
     for (qsizetype j = head; j < m - tail; ++j) {
-        const auto b = static_cast<unsigned char>(original[static_cast<std::size_t>(j)]);
+        const auto b = static_cast<unsigned char>(stored[static_cast<std::size_t>(j)]);
         if (is_windows1252_undefined(b)) moved.push_back(static_cast<char>(b));
     }
     std::size_t next_moved = 0;
@@ -65,11 +65,11 @@ bool to_windows1252_keeping(QStringView edited, std::string_view original, std::
         const QChar c = edited[i];
         if (c == QChar(UNDEFINED_BYTE_SHOWN)) {
             if (i < head) {
-                bytes.push_back(original[static_cast<std::size_t>(i)]);
+                bytes.push_back(stored[static_cast<std::size_t>(i)]);
                 continue;
             }
             if (i >= n - tail) {
-                bytes.push_back(original[static_cast<std::size_t>(m - (n - i))]);
+                bytes.push_back(stored[static_cast<std::size_t>(m - (n - i))]);
                 continue;
             }
             if (next_moved < moved.size()) {

@@ -34,14 +34,14 @@ bool to_windows1252(QStringView text, std::string& bytes, qsizetype* bad_index =
 // True when Windows-1252 holds `c` (one UTF-16 unit; a surrogate never).
 bool windows1252_holds(QChar c);
 
-// `edited`, a text first shown from `original`, as stored bytes. The text
-// unchanged gives `original` byte for byte. Otherwise each replacement
+// `edited`, a text first shown from `stored`, as stored bytes. The text
+// unchanged gives `stored` byte for byte. Otherwise each replacement
 // character is given back the undefined byte it stood for: those in the
 // unchanged start and end of the text by place, any moved one by order.
 // False as `to_windows1252` when a character cannot be held, or when the
-// text holds more replacement characters than `original` had undefined
+// text holds more replacement characters than `stored` had undefined
 // bytes.
-bool to_windows1252_keeping(QStringView edited, std::string_view original, std::string& bytes,
+bool to_windows1252_keeping(QStringView edited, std::string_view stored, std::string& bytes,
                             qsizetype* bad_index = nullptr);
 
 // A text of the program's own making to show, such as a message with a
