@@ -3,5 +3,6 @@
 # drawing the same texts from memory.
 if(TARGET belvane_report_dialogs)
     add_executable(bench_inventory_report ${CMAKE_CURRENT_LIST_DIR}/inventory_report.cpp)
+    our_warnings(bench_inventory_report)
     target_link_libraries(bench_inventory_report PRIVATE belvane_report_dialogs benchmark::benchmark)
 endif()

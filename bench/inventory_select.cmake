@@ -2,6 +2,7 @@
 find_package(SQLite3)
 if(TARGET belvane_core AND SQLite3_FOUND)
     add_executable(bench_inventory_select ${CMAKE_CURRENT_LIST_DIR}/inventory_select.cpp)
+    our_warnings(bench_inventory_select)
     target_link_libraries(bench_inventory_select PRIVATE belvane_core SQLite::SQLite3
                           benchmark::benchmark)
 endif()

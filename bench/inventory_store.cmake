@@ -2,6 +2,7 @@
 # against plain file work, and the peak memory of belvane-tool info.
 if(TARGET belvane_core)
     add_executable(bench_inventory_store ${CMAKE_CURRENT_LIST_DIR}/inventory_store.cpp)
+    our_warnings(bench_inventory_store)
     target_link_libraries(bench_inventory_store PRIVATE belvane_core benchmark::benchmark)
     if(TARGET belvane-tool)
         add_dependencies(bench_inventory_store belvane-tool)

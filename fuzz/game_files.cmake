@@ -16,14 +16,17 @@ add_library(fuzz_game_platform STATIC
     ${PROJECT_SOURCE_DIR}/game/platform/font.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/png_writer.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/headless.cpp)
+our_warnings(fuzz_game_platform)
 target_include_directories(fuzz_game_platform PUBLIC ${PROJECT_SOURCE_DIR}/game)
 target_compile_options(fuzz_game_platform PRIVATE -O2 -fsanitize=address,undefined)
 add_library(fuzz_game_logic STATIC ${fuzz_game_logic_sources})
+our_warnings(fuzz_game_logic)
 target_link_libraries(fuzz_game_logic PUBLIC fuzz_game_platform)
 target_compile_options(fuzz_game_logic PUBLIC -O1 -fsanitize=fuzzer-no-link,address,undefined)
 foreach(target fuzz_game_param fuzz_game_system fuzz_game_scores)
     string(REPLACE "fuzz_" "" source ${target})
     add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/${source}.cpp)
+    our_warnings(${target})
     target_link_libraries(${target} PRIVATE fuzz_game_logic)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     # The seeds come from fuzz-seeds (seeds.cmake).

@@ -16,6 +16,7 @@ set(game_reader_sources
 foreach(target fuzz_game_pictures fuzz_game_sprites)
     string(REPLACE "fuzz_" "" source ${target})
     add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/${source}.cpp ${game_reader_sources})
+    our_warnings(${target})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/game)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -6,6 +6,7 @@ if(TARGET belvane_resources)
         ${PROJECT_SOURCE_DIR}/inventory/tool/import_values.cpp
         ${PROJECT_SOURCE_DIR}/inventory/tool/report_command.cpp
         ${fuzz_belvane_core_sources})
+    our_warnings(fuzz_inventory_import)
     target_include_directories(fuzz_inventory_import PRIVATE ${PROJECT_SOURCE_DIR}/inventory)
     target_link_libraries(fuzz_inventory_import PRIVATE belvane_resources)
     target_compile_options(fuzz_inventory_import PRIVATE -fsanitize=fuzzer,address,undefined)

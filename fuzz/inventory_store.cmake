@@ -9,6 +9,7 @@ if(TARGET belvane_resources)
             add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/inventory_csv.cpp
                            ${PROJECT_SOURCE_DIR}/inventory/tool/csv.cpp)
         endif()
+        our_warnings(${target})
         target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/inventory)
         target_link_libraries(${target} PRIVATE belvane_resources)
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -2,6 +2,7 @@
 # at every build into corpus/<target>/ (see seeds.cpp).
 if(TARGET belvane_core AND TARGET belvane_csv AND TARGET tarvik_game AND TARGET tarvik_assets_files)
     add_executable(fuzz-seeds ${CMAKE_CURRENT_LIST_DIR}/seeds.cpp)
+    our_warnings(fuzz-seeds)
     target_link_libraries(fuzz-seeds PRIVATE belvane_core belvane_csv tarvik_game tarvik_platform
                           tarvik_asset_writer)
     target_include_directories(fuzz-seeds PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -20,6 +20,7 @@ add_gtest(platform_sdl_test
 # The SDL back end in a real window on a virtual X server; it takes and
 # checks screenshots of the desktop.
 add_executable(platform_window_test ${CMAKE_CURRENT_LIST_DIR}/sdl_window_test.cpp)
+our_warnings(platform_window_test)
 target_link_libraries(platform_window_test PRIVATE tarvik_game tarvik_asset_writer tarvik_platform_sdl SDL2::SDL2
                       GTest::gtest GTest::gtest_main)
 add_test(NAME platform_window_test
@@ -41,6 +42,7 @@ find_program(OPENBOX openbox)
 find_program(IMPORT_TOOL import)
 if(TARGET tarvik AND TARGET tarvik_assets_files AND OPENBOX AND IMPORT_TOOL)
     add_executable(gamepad_window_run ${CMAKE_CURRENT_LIST_DIR}/gamepad_window_run.cpp)
+    our_warnings(gamepad_window_run)
     target_link_libraries(gamepad_window_run PRIVATE tarvik_game tarvik_platform_sdl SDL2::SDL2)
     add_dependencies(gamepad_window_run tarvik_assets_files)
     add_test(NAME gamepad_window_test
