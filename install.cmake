@@ -96,13 +96,14 @@ if(BUILD_TESTS AND TARGET tarvik AND TARGET belvane AND TARGET belvane-tool)
             TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS" LABELS desktop)
         # Both programs from the installed tree in real windows; screenshots
         # in installed-screens/ of the build folder. One virtual X server at
-        # a time, as the other window tests.
+        # a time and only the tests' fonts, as the other window tests.
         add_test(NAME desktop_installed_windows
                  COMMAND xvfb-run -a -n 170 -s "-screen 0 1280x1024x24"
                          sh ${desktop_data}/tests/installed_windows_test.sh ${CMAKE_BINARY_DIR}
                          ${CMAKE_BINARY_DIR}/installed-screens)
         set_tests_properties(desktop_installed_windows PROPERTIES
-            TIMEOUT 180 PASS_REGULAR_EXPRESSION "PASS" LABELS desktop RESOURCE_LOCK xvfb)
+            TIMEOUT 180 PASS_REGULAR_EXPRESSION "PASS" LABELS desktop RESOURCE_LOCK xvfb
+            ENVIRONMENT FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/inventory/tests/fonts.conf)
     else()
         message(WARNING "desktop-file-validate or appstreamcli missing: the install tests are left out")
     endif()
