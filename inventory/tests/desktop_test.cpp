@@ -1,9 +1,15 @@
 // belvane as installed desktop software: its command line, a data file named
 // there opened as Open opens a chosen one (the same checks and messages),
-// and the help document found beside the program.
+// and the help document found beside the program, with a topic for each
+// dialog that opens it.
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 
+#include "report/list_layout_dialog.h"
+#include "report/list_view_dialog.h"
+#include "select/dialogs/selection_dialogs.h"
+#include "select/dialogs/sort_dialog.h"
 #include "window/launch.h"
 #include "window/single_instance.h"
 #include "window_fixture.h"
@@ -132,6 +138,17 @@ TEST(BelvaneHelp, TheHelpDocumentIsFoundBesideTheProgram) {
     const QFileInfo help(help_document_path());
     EXPECT_EQ(help.fileName(), QStringLiteral("belvane-help.html"));
     EXPECT_TRUE(help.isFile()) << help.filePath().toStdString();
+}
+
+TEST(BelvaneHelp, TheDocumentHoldsATopicForEveryDialogContext) {
+    application();
+    QFile help(help_document_path());
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << help.fileName().toStdString();
+    const QByteArray document = help.readAll();
+    EXPECT_TRUE(document.contains("id=\"contents\""));
+    for (int context : {dialogs::HELP_SELECT_BY_KEY, dialogs::HELP_SELECT_BY_RANGE, dialogs::HELP_SORT,
+                        report::HELP_LIST_LAYOUT, report::HELP_LIST_VIEW})
+        EXPECT_TRUE(document.contains("id=\"" + QByteArray::number(context) + "\"")) << context;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The file commands and the record commands through the main window: the
-// questions asked, the files left on disk, the counters and the menus.
+// questions asked, the files left on disk, the counters and the menus; the
+// frames of the counters and panels.
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,8 +17,11 @@
 
 #include <fstream>
 
+#include "window/bevel_panel.h"
+#include "window/large_panel.h"
 #include "window/launch.h"
 #include "window/message_box.h"
+#include "window/nav_pad.h"
 #include "window/record_commands.h"
 #include "window/single_instance.h"
 #include "window_fixture.h"
@@ -595,6 +600,20 @@ TEST_F(WindowTest, EditCommandsGoToTheFocusedBox) {
     EXPECT_EQ(focus(), box(ITEM));
 }
 
+// Edit > Delete clears the selection only, in a field as in the description.
+TEST_F(WindowTest, DeleteCommandClearsOnlyTheSelection) {
+    run(CMD_NEW);
+    type(ITEM, "abc");
+    auto* edit = qobject_cast<QLineEdit*>(form()->focus_box(ITEM));
+    ASSERT_TRUE(edit);
+    edit->setCursorPosition(1);
+    run(CMD_CLEAR);
+    EXPECT_EQ(form()->field_text(ITEM), "abc");
+    edit->setSelection(1, 1);
+    run(CMD_CLEAR);
+    EXPECT_EQ(form()->field_text(ITEM), "ac");
+}
+
 TEST_F(WindowTest, AboutShowsTheAboutBox) {
     QString caption;
     QTimer::singleShot(0, [&] {
@@ -614,6 +633,51 @@ TEST_F(WindowTest, PadHalvesMoveBetweenRecords) {
     EXPECT_EQ(counter(COUNTER_NUMBER), "2");
     QTest::mouseClick(w().pad(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     EXPECT_EQ(counter(COUNTER_NUMBER), "1");
+}
+
+// The counters' frames lie one pixel outside them on all four sides: the
+// number and the count look sunk in, the total looks raised.
+TEST_F(WindowTest, CounterFramesLieOnePixelOutsideEachCounter) {
+    run(CMD_NEW);
+    const QImage client = w().centralWidget()->grab().toImage();
+    const QColor gray(128, 128, 128), black(0, 0, 0);
+    for (int id : {COUNTER_NUMBER, COUNTER_FOUND, COUNTER_TOTAL}) {
+        const QRect r = w().counter(id)->geometry();
+        const bool raised = id == COUNTER_TOTAL;
+        const int mid_x = r.center().x(), mid_y = r.center().y();
+        EXPECT_EQ(client.pixelColor(r.left() - 1, mid_y), raised ? black : gray) << id;
+        EXPECT_EQ(client.pixelColor(mid_x, r.top() - 1), raised ? black : gray) << id;
+        EXPECT_EQ(client.pixelColor(r.right() + 1, mid_y), raised ? gray : black) << id;
+        EXPECT_EQ(client.pixelColor(mid_x, r.bottom() + 1), raised ? gray : black) << id;
+    }
+}
+
+// The panels' edges: raised ones white above and left and black below and
+// right, sunken ones the other way round, two rings deep at this scale; the
+// later, darker side wins at the two corners where they meet.
+TEST_F(WindowTest, PanelsAreBevelledTwoPixelsDeep) {
+    const QColor white(255, 255, 255), black(0, 0, 0);
+    auto expect_bevel = [&](QWidget* panel, bool sunken, const char* name) {
+        ASSERT_TRUE(panel) << name;
+        const QImage image = panel->grab().toImage();
+        const QColor light = sunken ? black : white, dark = sunken ? white : black;
+        const int w = image.width(), h = image.height();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(image.pixelColor(w / 2, i), light) << name << " top " << i;
+            EXPECT_EQ(image.pixelColor(i, h / 2), light) << name << " left " << i;
+            EXPECT_EQ(image.pixelColor(w / 2, h - 1 - i), dark) << name << " bottom " << i;
+            EXPECT_EQ(image.pixelColor(w - 1 - i, h / 2), dark) << name << " right " << i;
+            EXPECT_EQ(image.pixelColor(i, h - 1 - i), dark) << name << " bottom left " << i;
+            EXPECT_EQ(image.pixelColor(w - 1 - i, i), dark) << name << " top right " << i;
+        }
+        EXPECT_NE(image.pixelColor(w / 2, 2), light) << name << " a third ring";
+    };
+    expect_bevel(w().findChild<LargePanel*>(), true, "large panel");
+    expect_bevel(w().findChild<NavPad*>(), false, "pad");
+    run(CMD_NEW);
+    const QList<BevelPanel*> panels = w().findChildren<BevelPanel*>();
+    ASSERT_EQ(panels.size(), 2);
+    for (BevelPanel* panel : panels) expect_bevel(panel, false, "form panel");
 }
 
 // The desktop's Open dialog: the filter shown as the string table words it,

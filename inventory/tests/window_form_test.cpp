@@ -162,6 +162,32 @@ TEST_F(FormTest, LeavingADateNormalisesItAndMarksTheRecord) {
     EXPECT_TRUE(s().file.record_changed);
 }
 
+// An accelerator, a menu item or a button leaves the caret where it is, so
+// the date being typed has not yet been normalised when the command starts.
+TEST_F(WindowTest, ACommandRunWhileTypingADateWritesItNormalised) {
+    make_inventory("three.BVN", 3);
+    open("three.BVN");
+    type(PURCHASE_DATE, "5-3-95");
+    run(CMD_NEXT_RECORD);
+    EXPECT_EQ(counter(COUNTER_NUMBER), "2");
+    std::string bytes = read_bytes(path("three.BVN"));
+    EXPECT_NE(bytes.find("\n05/03/95\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("5-3-95"), std::string::npos);
+
+    focus_field(2);
+    type(PURCHASE_DATE, "3/4/21");
+    messages_.clear();
+    run(CMD_SAVE);
+    // Save asks nothing, and leaves the file saved and unmarked.
+    EXPECT_TRUE(messages_.numbers().empty());
+    EXPECT_EQ(title().toStdString(), "Belvane - three.BVN");
+    EXPECT_FALSE(s().file.file_changed);
+    bytes = read_bytes(path("three.BVN"));
+    EXPECT_NE(bytes.find("\n03/04/21\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("\n3/4/21\n"), std::string::npos);
+    EXPECT_EQ(form()->field_text(PURCHASE_DATE), "03/04/21");
+}
+
 TEST_F(FormTest, AFourDigitYearIsKeptByItsLastTwoDigitsOrRefusedAsTyped) {
     type(ITEM, "Clock");
     type(PURCHASE_DATE, "12/25/1995");
@@ -193,6 +219,29 @@ TEST_F(FormTest, InvalidDateIsReportedBeforeEmptyFirstFields) {
     type(WARRANTY, "00/00/00");
     run(CMD_SAVE);
     EXPECT_EQ(messages_.numbers(), (std::vector<int>{42, 57}));
+}
+
+// Picking from a pick list the choice the box already shows changes
+// nothing, so nothing is marked; picking another one is a change.
+TEST_F(WindowTest, PickingTheChoiceAlreadyShownMarksNothing) {
+    make_inventory("three.BVN", 3);
+    open("three.BVN");
+    QComboBox* category = form()->combo(0);
+    ASSERT_TRUE(category);
+    focus_field(0);
+    const int books = category->findText("Books");
+    ASSERT_GE(books, 0);
+    emit category->activated(books);
+    QApplication::processEvents();
+    EXPECT_FALSE(s().file.record_changed);
+    EXPECT_EQ(title().toStdString(), "Belvane - three.BVN");
+
+    const int other = books == 0 ? 1 : 0;
+    category->setCurrentIndex(other);
+    emit category->activated(other);
+    QApplication::processEvents();
+    EXPECT_TRUE(s().file.record_changed);
+    EXPECT_EQ(title().toStdString(), "Belvane - three.BVN*");
 }
 
 TEST_F(FormTest, SortButtonIsDisabledWhileTheDescriptionHasTheFocus) {
