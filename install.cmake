@@ -23,7 +23,7 @@ if(TARGET tarvik_game)
         "TARVIK_DATA_DIR_FROM_BIN=\"${tarvik_data_from_bin}\";TARVIK_DATA_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/tarvik\"")
 endif()
 if(TARGET tarvik_game)
-    set_source_files_properties(${game_source}/core/command_line.cpp TARGET_DIRECTORY tarvik_game
+    set_source_files_properties(${game_source}/flow/command_line.cpp TARGET_DIRECTORY tarvik_game
         PROPERTIES COMPILE_DEFINITIONS "TARVIK_VERSION=\"${PROJECT_VERSION}\"")
 endif()
 if(TARGET belvane_window)

@@ -13,7 +13,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "screen/graphics_start.h"
 #include "screen/tile_grid.h"
-#include "sound/timing.h"
+#include "timing/timing.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screen/graphics_start.h"
-#include "sound/timing.h"
+#include "timing/timing.h"
 
 extern char** environ;
 

@@ -3,11 +3,14 @@
 # score screen, the round), so the game logic is built once, with coverage,
 # for all three.
 file(GLOB fuzz_game_logic_sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/game/core/*.cpp
+    ${PROJECT_SOURCE_DIR}/game/state/*.cpp
+    ${PROJECT_SOURCE_DIR}/game/timing/*.cpp
     ${PROJECT_SOURCE_DIR}/game/files/*.cpp
     ${PROJECT_SOURCE_DIR}/game/screen/*.cpp
-    ${PROJECT_SOURCE_DIR}/game/sound/*.cpp)
-list(FILTER fuzz_game_logic_sources EXCLUDE REGEX "/core/main\\.cpp$")
+    ${PROJECT_SOURCE_DIR}/game/sound/*.cpp
+    ${PROJECT_SOURCE_DIR}/game/rules/*.cpp
+    ${PROJECT_SOURCE_DIR}/game/flow/*.cpp)
+list(FILTER fuzz_game_logic_sources EXCLUDE REGEX "/flow/main\\.cpp$")
 # The stand-in display and clock are no reader: checked by the sanitizers
 # but without coverage, and optimised, since every input clears the screen.
 add_library(fuzz_game_platform STATIC

@@ -2,9 +2,9 @@
 // what write_settings writes reads back as the same settings.
 #include <cstring>
 
-#include "core/settings.h"
 #include "files/settings_file.h"
 #include "game_files.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz_put_file(SETTINGS_FILE, data, size);

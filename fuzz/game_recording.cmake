@@ -1,8 +1,8 @@
 # Fuzz target of a recording played back (--replay, --headless --script): the
 # script parser in its strict recording form, with the date arithmetic.
 add_executable(fuzz_game_recording ${CMAKE_CURRENT_LIST_DIR}/game_recording.cpp
-    ${PROJECT_SOURCE_DIR}/game/core/scripted_run.cpp
-    ${PROJECT_SOURCE_DIR}/game/core/recording.cpp
+    ${PROJECT_SOURCE_DIR}/game/flow/scripted_run.cpp
+    ${PROJECT_SOURCE_DIR}/game/flow/recording.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/platform.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/graphics.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/font.cpp

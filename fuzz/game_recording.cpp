@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/recording.h"
-#include "core/scripted_run.h"
+#include "flow/recording.h"
+#include "flow/scripted_run.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/play_loop.h"
-#include "core/round_state.h"
-#include "core/settings.h"
 #include "files/score_table.h"
-#include "screen/scores.h"
+#include "flow/scores.h"
 #include "game_files.h"
 #include "game_fuzz_host.h"
+#include "rules/play_loop.h"
+#include "state/round_state.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // Any bytes as "system.srt", whose values are taken unchecked: reading it
 // never fails badly, and everything that paces and scores a round then
 // works with the tables at every level, line fill and stack count.
-#include "core/moves.h"
-#include "core/play_loop.h"
-#include "core/round_state.h"
-#include "core/settings.h"
-#include "core/tuning.h"
 #include "files/settings_file.h"
 #include "game_files.h"
 #include "game_fuzz_host.h"
+#include "rules/moves.h"
+#include "rules/play_loop.h"
+#include "rules/round_setup.h"
+#include "state/round_state.h"
+#include "state/settings.h"
+#include "state/tuning.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_host();

@@ -19,12 +19,13 @@
 #include <string_view>
 
 #include "assets/library_writer.h"
-#include "core/round_state.h"
-#include "core/settings.h"
-#include "core/tuning.h"
 #include "files/score_table.h"
 #include "files/settings_file.h"
+#include "flow/scores.h"
 #include "game_fuzz_host.h"
+#include "state/round_state.h"
+#include "state/settings.h"
+#include "state/tuning.h"
 #include "store/data_file.h"
 #include "store/form_definition.h"
 #include "tool/csv.h"

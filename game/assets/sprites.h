@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/library_writer.h"
-#include "core/sprite_numbers.h"
+#include "state/sprite_numbers.h"
 
 namespace art {
 

@@ -5,13 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "core/play_loop.h"
-#include "core/round_state.h"
 #include "files/game_files.h"
 #include "files/settings_file.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "screen/scores.h"
 
 namespace {
 
@@ -42,6 +37,8 @@ bool write_record(GameFile& file, const ScoreRecord& r, std::int64_t at, std::in
     }
     return false;
 }
+
+}  // namespace
 
 // Writes the records at their positions, appending those at -1, and stops
 // at the first that does not go in; nothing is reported. Appended records
@@ -75,8 +72,6 @@ bool score_file_path(std::string& path) {
     }
 }
 
-}  // namespace
-
 void sort_scores(int n) {
     std::stable_sort(score_table.slots, score_table.slots + n,
                      [](const ScoreRecord& a, const ScoreRecord& b) { return a.score > b.score; });
@@ -104,48 +99,4 @@ int load_scores() {
     }
     sort_scores(i);
     return i;
-}
-
-void record_result() {
-    std::string path;
-    const bool have_path = score_file_path(path);
-    int n = load_scores();
-    const ScoreTable kept = score_table;
-    for (int i = 0; i < n; ++i) score_table.slots[i].new_entry = 0;
-
-    const RoundState& r = round_state;
-    if (r.stacks_done == 0) return;
-    std::int32_t position = -1;
-    if (n == SCORE_TABLE_SIZE) {
-        if (score_table.slots[n - 1].score >= r.score) return;
-        n = SCORE_TABLE_SIZE - 1;
-        position = score_table.slots[n].position;
-    }
-
-    cleardevice();
-    ScoreRecord& entry = score_table.slots[n];
-    entry = ScoreRecord{};
-    entry.position = position;
-    entry.score = r.score;
-    entry.settings = game_settings;
-    entry.stacks = static_cast<std::uint8_t>(r.stacks_done & 0xFF);
-    const DateTime today = platform().clock ? platform().clock->now() : DateTime{};
-    entry.year = static_cast<std::uint16_t>(today.year);
-    entry.day = static_cast<std::uint8_t>(today.day);
-    entry.month = static_cast<std::uint8_t>(today.month);
-    entry.new_entry = 1;
-    ++n;
-    sort_scores(n);
-
-    show_scores(n, 1);
-
-    if (demo_mode || !have_path) {
-        score_table = kept;
-        return;
-    }
-    if (path.empty()) {
-        score_table.memory_count = n;
-        return;
-    }
-    write_scores(path, n);
 }

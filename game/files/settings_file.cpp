@@ -10,10 +10,10 @@
 #include <exception>
 #include <string>
 
-#include "core/settings.h"
-#include "core/tuning.h"
 #include "files/data_path.h"
 #include "files/game_files.h"
+#include "state/settings.h"
+#include "state/tuning.h"
 
 namespace {
 

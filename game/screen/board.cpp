@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "core/round_state.h"
-#include "core/settings.h"
 #include "platform/keyboard.h"
+#include "state/round_state.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "core/sprite_numbers.h"
 #include "screen/tile_grid.h"
-#include "sound/timing.h"
+#include "state/sprite_numbers.h"
+#include "timing/timing.h"
 
 // The key that show_key_hint draws all hints for, in their normal state.
 inline constexpr int ALL_KEY_HINTS = 255;

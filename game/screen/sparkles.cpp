@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "core/round_state.h"
 #include "platform/graphics.h"
+#include "state/round_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "sound/idle_handlers.h"
-#include "sound/timing.h"
+#include "timing/idle_handlers.h"
+#include "timing/timing.h"
 
 inline constexpr int MAX_SPARKLES = 15;
 inline constexpr int SPARKLE_SIZE = 8;

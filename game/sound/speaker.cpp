@@ -1,11 +1,11 @@
 #include "sound/speaker.h"
 
-#include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "sound/keys.h"
-#include "sound/timing.h"
 #include "sound/tunes.h"
+#include "state/settings.h"
+#include "timing/keys.h"
+#include "timing/timing.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/settings.h"
-#include "sound/idle_handlers.h"
 #include "sound/speaker.h"
+#include "state/settings.h"
+#include "timing/idle_handlers.h"
 
 namespace {
 

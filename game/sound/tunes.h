@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "sound/timing.h"
 #include "sound/tune_data.h"
+#include "timing/timing.h"
 
 // A tune being played, or ready to be. The game keeps one shared record that
 // the sound operations load and the player plays.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.h"
 #include "files/data_path.h"
+#include "flow/command_line.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"

@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "flow/scores.h"
 #include "flow_fixture.h"
 #include "platform/keyboard.h"
-#include "screen/scores.h"
 
 namespace {
 

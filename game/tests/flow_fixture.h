@@ -15,8 +15,9 @@
 
 #include "files/score_table.h"
 #include "files/settings_file.h"
+#include "flow/menu.h"
+#include "flow/scores.h"
 #include "round_fixture.h"
-#include "screen/menu.h"
 #include "screen/sparkles.h"
 
 // A result of the score table as a test puts it into "result.srt".

@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/play_loop.h"
-#include "core/program_flow.h"
-#include "core/recording.h"
-#include "core/round_state.h"
 #include "files/score_table.h"
+#include "flow/program_flow.h"
+#include "flow/recording.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "rules/play_loop.h"
+#include "state/round_state.h"
 
 namespace {
 

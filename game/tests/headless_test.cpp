@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform_fixture.h"
-#include "sound/keys.h"
+#include "timing/keys.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <tuple>
 
-#include "core/moves.h"
 #include "flow_fixture.h"
 #include "platform/keyboard.h"
+#include "rules/moves.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "screen/image_library.h"
 #include "screen/sprite_sheet.h"
 #include "screen/tile_grid.h"
-#include "sound/idle_handlers.h"
-#include "sound/timing.h"
+#include "timing/idle_handlers.h"
+#include "timing/timing.h"
 
 class HeadlessTest : public ::testing::Test {
 protected:

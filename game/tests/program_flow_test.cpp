@@ -1,7 +1,7 @@
 // The game-over sequence at the end of a round: the codes scrolling through
 // the line with the tune, Space and Esc during the wait, and the result
 // handed to the score table.
-#include "core/program_flow.h"
+#include "flow/program_flow.h"
 #include "flow_fixture.h"
 #include "platform/keyboard.h"
 

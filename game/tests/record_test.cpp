@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/recording.h"
-#include "core/scripted_run.h"
+#include "flow/recording.h"
+#include "flow/scripted_run.h"
 
 namespace {
 

@@ -12,21 +12,22 @@
 #include <memory>
 #include <vector>
 
-#include "core/autoplay.h"
-#include "core/moves.h"
-#include "core/play_loop.h"
-#include "core/round_state.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "rules/autoplay.h"
+#include "rules/moves.h"
+#include "rules/play_loop.h"
+#include "rules/round_setup.h"
 #include "screen/board.h"
 #include "screen/sprite_sheet.h"
 #include "screen/tile_grid.h"
-#include "sound/idle_handlers.h"
-#include "sound/keys.h"
 #include "sound/speaker.h"
-#include "sound/timing.h"
 #include "sound/tunes.h"
+#include "state/round_state.h"
+#include "timing/idle_handlers.h"
+#include "timing/keys.h"
+#include "timing/timing.h"
 
 inline constexpr int TEST_SPRITES = 300;
 inline constexpr std::size_t SPRITE_RECORD = 326;

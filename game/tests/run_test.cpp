@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scripted_run.h"
 #include "files/score_table.h"
+#include "flow/scripted_run.h"
 #include "page_png.h"
 
 namespace {

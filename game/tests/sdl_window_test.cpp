@@ -23,8 +23,8 @@
 #include "screen/image_library.h"
 #include "screen/sprite_sheet.h"
 #include "screen/tile_grid.h"
-#include "sound/keys.h"
-#include "sound/timing.h"
+#include "timing/keys.h"
+#include "timing/timing.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sound/speaker.h"
-#include "sound/timing.h"
+#include "timing/timing.h"
 
 namespace {
 

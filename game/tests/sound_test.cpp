@@ -6,14 +6,14 @@
 #include <set>
 #include <vector>
 
-#include "core/settings.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "sound/idle_handlers.h"
-#include "sound/keys.h"
 #include "sound/speaker.h"
-#include "sound/timing.h"
 #include "sound/tunes.h"
+#include "state/settings.h"
+#include "timing/idle_handlers.h"
+#include "timing/keys.h"
+#include "timing/timing.h"
 
 namespace {
 

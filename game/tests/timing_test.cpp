@@ -4,7 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform_fixture.h"
-#include "sound/keys.h"
+#include "timing/keys.h"
 
 namespace {
 

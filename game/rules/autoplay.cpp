@@ -1,7 +1,7 @@
-#include "core/autoplay.h"
+#include "rules/autoplay.h"
 
-#include "core/round_state.h"
 #include "platform/keyboard.h"
+#include "state/round_state.h"
 
 namespace {
 

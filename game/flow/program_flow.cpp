@@ -1,19 +1,21 @@
-#include "core/program_flow.h"
+#include "flow/program_flow.h"
 
-#include "core/play_loop.h"
-#include "core/round_state.h"
 #include "files/score_table.h"
 #include "files/settings_file.h"
+#include "flow/menu.h"
+#include "flow/scores.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "rules/play_loop.h"
+#include "rules/round_setup.h"
 #include "screen/board.h"
 #include "screen/graphics_start.h"
 #include "screen/image_library.h"
-#include "screen/menu.h"
 #include "screen/sparkles.h"
 #include "screen/sprite_sheet.h"
 #include "sound/speaker.h"
 #include "sound/tunes.h"
+#include "state/round_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "sound/idle_handlers.h"
-#include "sound/timing.h"
+#include "timing/idle_handlers.h"
+#include "timing/timing.h"
 
 // Space: the line's oldest object into the buffer. 1 when made.
 int move_line_to_buffer();

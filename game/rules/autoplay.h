@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "sound/timing.h"
+#include "timing/timing.h"
 
 inline constexpr int PARK_COUNTERS = 10;
 inline constexpr int AUTOPLAY_START_DELAY = 8;

@@ -25,3 +25,6 @@ void show_scores(int count, int entry);
 // Up to 8 characters typed at (x, y) into the 9-byte name. Esc ends the
 // program at once, writing nothing.
 void enter_name(int x, int y, char* name);
+// Enters the round's result if it is good enough, shows the score screen
+// with the name entry, and keeps the table (not for a demonstration round).
+void record_result();

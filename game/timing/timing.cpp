@@ -1,7 +1,7 @@
-#include "sound/timing.h"
+#include "timing/timing.h"
 
 #include "platform/platform.h"
-#include "sound/keys.h"
+#include "timing/keys.h"
 
 namespace {
 

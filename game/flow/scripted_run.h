@@ -12,7 +12,7 @@
 // A key of tick T is read at the first key poll at tick T or later; emptying
 // the keyboard drops the keys of earlier ticks only. The date and time the
 // game sees is the start date plus the whole seconds of its ticks. So a
-// recording of a game (core/recording.h) plays back as that game.
+// recording of a game (flow/recording.h) plays back as that game.
 //
 // The run ends with the program's own exit code, or with SCRIPT_TIMEOUT_EXIT
 // once the last command's tick and SCRIPT_GRACE_TICKS more have passed.

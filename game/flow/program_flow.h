@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/sprite_numbers.h"
-#include "sound/idle_handlers.h"
-#include "sound/timing.h"
+#include "state/sprite_numbers.h"
+#include "timing/idle_handlers.h"
+#include "timing/timing.h"
 
 inline constexpr int GAME_OVER_CODE_COUNT = 10;
 // Sprites that scroll through the line while the game-over tune plays.

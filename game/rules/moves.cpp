@@ -1,9 +1,9 @@
-#include "core/moves.h"
+#include "rules/moves.h"
 
-#include "core/round_state.h"
 #include "screen/board.h"
 #include "sound/speaker.h"
 #include "sound/tunes.h"
+#include "state/round_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/settings.h"
-#include "core/sprite_numbers.h"
-#include "core/tuning.h"
+#include "state/settings.h"
+#include "state/sprite_numbers.h"
+#include "state/tuning.h"
 
 // Every cell holds a cell code, which is also the sprite that draws it:
 // EMPTY_CELL, a marker from FIRST_MARKER or a kind from FIRST_KIND_CODE.
@@ -83,7 +83,3 @@ void clear_selected_stack();
 
 // Index of the code among the round's kinds, or -1.
 int find_kind(std::uint16_t code);
-// Puts a new object on the line: 1, or 0 when the line was full.
-int new_arrival();
-// full = 1: a new round; 0: rebuild and redraw an empty board for the menu.
-void setup_round(int full);

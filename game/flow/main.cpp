@@ -1,6 +1,6 @@
 // tarvik: the puzzle game. Without arguments it opens its window (options
-// in core/command_line.h); with --headless it runs the same program on the
-// virtual clock, driven by a script (see core/scripted_run.h), for tests and
+// in flow/command_line.h); with --headless it runs the same program on the
+// virtual clock, driven by a script (see flow/scripted_run.h), for tests and
 // demonstrations.
 #include <csignal>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "core/command_line.h"
-#include "core/program_flow.h"
-#include "core/recording.h"
-#include "core/scripted_run.h"
+#include "flow/command_line.h"
+#include "flow/program_flow.h"
+#include "flow/recording.h"
+#include "flow/scripted_run.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "core/scripted_run.h"
+#include "flow/scripted_run.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "core/recording.h"
+#include "flow/recording.h"
 #include "platform/clock.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sound/idle_handlers.h"
+#include "timing/idle_handlers.h"
 
 #include "platform/keyboard.h"
 

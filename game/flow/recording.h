@@ -1,5 +1,5 @@
 // Games kept to watch again. A recording is a script of the scripted run
-// (core/scripted_run.h) holding only a "date" line, the date and time the
+// (flow/scripted_run.h) holding only a "date" line, the date and time the
 // game started at, and one "at TICK key CODE" line for every key the game
 // read, at the tick it read it. Each line reaches the file as soon as it is
 // written, so a game that ends by Esc, a crash or the window's close is kept

@@ -1,9 +1,9 @@
-#include "core/recording.h"
+#include "flow/recording.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "core/scripted_run.h"
+#include "flow/scripted_run.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

@@ -1,19 +1,21 @@
-#include "screen/scores.h"
+#include "flow/scores.h"
 
 #include <cstdio>
+#include <string>
 
-#include "core/play_loop.h"
-#include "core/settings.h"
 #include "files/score_table.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "rules/play_loop.h"
 #include "screen/graphics_start.h"
 #include "screen/image_library.h"
 #include "screen/tile_grid.h"
-#include "sound/keys.h"
 #include "sound/speaker.h"
-#include "sound/timing.h"
+#include "state/round_state.h"
+#include "state/settings.h"
+#include "timing/keys.h"
+#include "timing/timing.h"
 
 namespace {
 
@@ -162,4 +164,48 @@ void enter_name(int x, int y, char* name) {
             sound_error();
         }
     }
+}
+
+void record_result() {
+    std::string path;
+    const bool have_path = score_file_path(path);
+    int n = load_scores();
+    const ScoreTable kept = score_table;
+    for (int i = 0; i < n; ++i) score_table.slots[i].new_entry = 0;
+
+    const RoundState& r = round_state;
+    if (r.stacks_done == 0) return;
+    std::int32_t position = -1;
+    if (n == SCORE_TABLE_SIZE) {
+        if (score_table.slots[n - 1].score >= r.score) return;
+        n = SCORE_TABLE_SIZE - 1;
+        position = score_table.slots[n].position;
+    }
+
+    cleardevice();
+    ScoreRecord& entry = score_table.slots[n];
+    entry = ScoreRecord{};
+    entry.position = position;
+    entry.score = r.score;
+    entry.settings = game_settings;
+    entry.stacks = static_cast<std::uint8_t>(r.stacks_done & 0xFF);
+    const DateTime today = platform().clock ? platform().clock->now() : DateTime{};
+    entry.year = static_cast<std::uint16_t>(today.year);
+    entry.day = static_cast<std::uint8_t>(today.day);
+    entry.month = static_cast<std::uint8_t>(today.month);
+    entry.new_entry = 1;
+    ++n;
+    sort_scores(n);
+
+    show_scores(n, 1);
+
+    if (demo_mode || !have_path) {
+        score_table = kept;
+        return;
+    }
+    if (path.empty()) {
+        score_table.memory_count = n;
+        return;
+    }
+    write_scores(path, n);
 }

@@ -13,11 +13,11 @@ struct CommandLine {
     int scale = 0;               // window size in multiples of 640 x 480; 0 fits the desktop
     bool square_pixels = false;  // 640 x 350 as it is, no 4:3 correction
     bool software = false;       // the software path even when a GPU is there
-    bool headless = false;       // the scripted run on the virtual clock (core/scripted_run.h)
+    bool headless = false;       // the scripted run on the virtual clock (flow/scripted_run.h)
     bool no_gamepad = false;     // game controllers not read
     std::string script_path;
     std::string log_path;
-    std::string record_path;  // every key read written there (core/recording.h)
+    std::string record_path;  // every key read written there (flow/recording.h)
     std::string replay_path;  // a recording played back in the window
 };
 

@@ -1,12 +1,13 @@
-#include "core/play_loop.h"
+#include "rules/play_loop.h"
 
-#include "core/autoplay.h"
-#include "core/moves.h"
-#include "core/round_state.h"
 #include "platform/keyboard.h"
+#include "rules/autoplay.h"
+#include "rules/moves.h"
+#include "rules/round_setup.h"
 #include "screen/board.h"
-#include "sound/keys.h"
 #include "sound/speaker.h"
+#include "state/round_state.h"
+#include "timing/keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "sound/keys.h"
+#include "timing/keys.h"
 
 #include "platform/platform.h"
-#include "sound/idle_handlers.h"
+#include "timing/idle_handlers.h"
 
 int poll_key() {
     // The keypad needs no Num Lock handling: the platform reports cursor keys

@@ -1,19 +1,20 @@
-#include "screen/menu.h"
+#include "flow/menu.h"
 
 #include <cstdlib>
 
-#include "core/moves.h"
-#include "core/play_loop.h"
-#include "core/round_state.h"
 #include "files/score_table.h"
 #include "files/settings_file.h"
+#include "flow/scores.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "rules/moves.h"
+#include "rules/play_loop.h"
+#include "rules/round_setup.h"
 #include "screen/board.h"
 #include "screen/image_library.h"
-#include "screen/scores.h"
 #include "sound/speaker.h"
-#include "sound/timing.h"
+#include "state/round_state.h"
+#include "timing/timing.h"
 
 namespace {
 
