@@ -27,7 +27,7 @@ if(TARGET tarvik_game)
         PROPERTIES COMPILE_DEFINITIONS "TARVIK_VERSION=\"${PROJECT_VERSION}\"")
 endif()
 if(TARGET belvane_window)
-    set_source_files_properties(${inventory_source}/window/launch.cpp TARGET_DIRECTORY belvane_window
+    set_source_files_properties(${inventory_source}/window/qt/launch.cpp TARGET_DIRECTORY belvane_window
         PROPERTIES COMPILE_DEFINITIONS
         "BELVANE_VERSION=\"${PROJECT_VERSION}\";BELVANE_HELP_DIR_FROM_BIN=\"${belvane_help_from_bin}\";BELVANE_HELP_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/belvane\"")
 endif()

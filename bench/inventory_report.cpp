@@ -19,10 +19,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "report/core/page_layout.h"
-#include "report/print_settings.h"
-#include "report/printing.h"
-#include "report/report_host.h"
+#include "report/page_layout.h"
+#include "report/qt/print_settings.h"
+#include "report/qt/printing.h"
+#include "report/qt/report_host.h"
 #include "resources/resources.h"
 #include "store/data_file.h"
 #include "store/field_values.h"

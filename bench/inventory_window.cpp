@@ -39,21 +39,21 @@
 #include <vector>
 
 #include "realistic_inventory.h"
-#include "report/core/page_layout.h"
-#include "report/print_settings.h"
-#include "report/printing.h"
-#include "report/report_host.h"
+#include "report/page_layout.h"
+#include "report/qt/print_settings.h"
+#include "report/qt/printing.h"
+#include "report/qt/report_host.h"
 #include "resources/resources.h"
-#include "select/dialogs/selection_dialogs.h"
+#include "select/qt/selection_dialogs.h"
 #include "select/selection.h"
 #include "select/sorting.h"
 #include "store/file_operations.h"
 #include "store/record_pass.h"
 #include "window/commands.h"
-#include "window/main_window.h"
-#include "window/record_form.h"
-#include "window/report_wiring.h"
-#include "window/select_wiring.h"
+#include "window/qt/main_window.h"
+#include "window/qt/record_form.h"
+#include "window/qt/report_wiring.h"
+#include "window/qt/select_wiring.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The window-free ends of the select-records, select-all and sort commands:
 // what runs before a dialog opens and what is shown after it closes. The
-// dialogs themselves are in select/dialogs/.
+// dialogs themselves are in select/qt/.
 #pragma once
 
 #include "store/file_operations.h"

@@ -7,14 +7,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "report/list_layout_dialog.h"
-#include "report/list_view_dialog.h"
-#include "report/print_settings.h"
-#include "report/printing.h"
+#include "report/qt/list_layout_dialog.h"
+#include "report/qt/list_view_dialog.h"
+#include "report/qt/print_settings.h"
+#include "report/qt/printing.h"
 #include "report_qt_helpers.h"
 #include "select/selection_totals.h"
 #include "window/record_commands.h"
-#include "window/report_wiring.h"
+#include "window/qt/report_wiring.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "report/list_layout_dialog.h"
-#include "report/list_view_dialog.h"
-#include "select/dialogs/selection_dialogs.h"
-#include "select/dialogs/sort_dialog.h"
-#include "window/launch.h"
-#include "window/single_instance.h"
+#include "report/qt/list_layout_dialog.h"
+#include "report/qt/list_view_dialog.h"
+#include "select/qt/selection_dialogs.h"
+#include "select/qt/sort_dialog.h"
+#include "window/qt/launch.h"
+#include "window/qt/single_instance.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {

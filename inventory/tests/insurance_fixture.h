@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "report/core/insurance_report.h"
+#include "report/insurance_report.h"
 #include "store_fixture.h"
 
 namespace belvane::test_support {

@@ -19,9 +19,9 @@
 #include <filesystem>
 
 #include "insurance_fixture.h"
-#include "report/insurance_printing.h"
-#include "report/insurance_report_dialog.h"
-#include "report/paint/insurance_painter.h"
+#include "report/qt/insurance_printing.h"
+#include "report/qt/insurance_report_dialog.h"
+#include "report/qt/paint/insurance_painter.h"
 #include "report_fixture.h"
 
 namespace belvane {

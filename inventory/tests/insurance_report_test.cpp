@@ -8,7 +8,7 @@
 #include <set>
 
 #include "insurance_fixture.h"
-#include "report/core/insurance_layout.h"
+#include "report/insurance_layout.h"
 
 namespace belvane::test_support {
 namespace {

@@ -2,7 +2,7 @@
 
 # The arithmetic is built straight from its sources: it needs nothing else
 # of the core library.
-file(GLOB report_core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/../report/core/*.cpp)
+file(GLOB report_core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/../report/*.cpp)
 # The insurance report reads records, so it is tested over the core library.
 list(FILTER report_core_sources EXCLUDE REGEX "/insurance_[a-z_]*\\.cpp$")
 add_gtest(report_core_test

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "report/core/column_widths.h"
-#include "report/core/list_row.h"
-#include "report/core/page_layout.h"
+#include "report/column_widths.h"
+#include "report/list_row.h"
+#include "report/page_layout.h"
 
 namespace belvane {
 namespace {

@@ -15,12 +15,12 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "report/about_box.h"
-#include "report/font_dialog.h"
-#include "report/list_layout_dialog.h"
-#include "report/list_view_dialog.h"
-#include "report/printing.h"
-#include "report/report_commands.h"
+#include "report/qt/about_box.h"
+#include "report/qt/font_dialog.h"
+#include "report/qt/list_layout_dialog.h"
+#include "report/qt/list_view_dialog.h"
+#include "report/qt/printing.h"
+#include "report/qt/report_commands.h"
 #include "report_fixture.h"
 
 namespace belvane {

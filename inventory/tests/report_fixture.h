@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "report/print_settings.h"
-#include "report/report_host.h"
+#include "report/qt/print_settings.h"
+#include "report/qt/report_host.h"
 #include "report_qt_helpers.h"
 #include "store_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 
-#include "report/core/page_layout.h"
-#include "report/printing.h"
-#include "report/report_commands.h"
+#include "report/page_layout.h"
+#include "report/qt/printing.h"
+#include "report/qt/report_commands.h"
 #include "report_fixture.h"
 
 namespace belvane {

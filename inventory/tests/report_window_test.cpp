@@ -13,13 +13,13 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "report/about_box.h"
-#include "report/font_dialog.h"
-#include "report/insurance_report_dialog.h"
-#include "report/list_layout_dialog.h"
-#include "report/list_view_dialog.h"
-#include "report/print_settings.h"
-#include "window/report_wiring.h"
+#include "report/qt/about_box.h"
+#include "report/qt/font_dialog.h"
+#include "report/qt/insurance_report_dialog.h"
+#include "report/qt/list_layout_dialog.h"
+#include "report/qt/list_view_dialog.h"
+#include "report/qt/print_settings.h"
+#include "window/qt/report_wiring.h"
 #include "report_qt_helpers.h"
 #include "window_fixture.h"
 

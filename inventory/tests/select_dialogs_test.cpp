@@ -16,9 +16,9 @@
 
 #include <algorithm>
 
-#include "select/dialogs/dialog_commands.h"
-#include "select/dialogs/selection_dialogs.h"
-#include "select/dialogs/sort_dialog.h"
+#include "select/qt/dialog_commands.h"
+#include "select/qt/selection_dialogs.h"
+#include "select/qt/sort_dialog.h"
 #include "select/select_commands.h"
 #include "select/selection.h"
 #include "select_fixture.h"

@@ -3,10 +3,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "select/dialogs/selection_dialogs.h"
-#include "select/dialogs/sort_dialog.h"
+#include "select/qt/selection_dialogs.h"
+#include "select/qt/sort_dialog.h"
 #include "store/qt/shown_text.h"
-#include "window/select_wiring.h"
+#include "window/qt/select_wiring.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {

@@ -19,12 +19,12 @@
 
 #include <fstream>
 
-#include "report/about_box.h"
-#include "select/dialogs/sort_dialog.h"
+#include "report/qt/about_box.h"
+#include "select/qt/sort_dialog.h"
 #include "store/field_values.h"
-#include "window/dialog_frames.h"
-#include "window/message_box.h"
-#include "window/select_wiring.h"
+#include "window/qt/dialog_frames.h"
+#include "window/qt/message_box.h"
+#include "window/qt/select_wiring.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {

@@ -17,13 +17,13 @@
 
 #include <fstream>
 
-#include "window/bevel_panel.h"
-#include "window/large_panel.h"
-#include "window/launch.h"
-#include "window/message_box.h"
-#include "window/nav_pad.h"
+#include "window/qt/bevel_panel.h"
+#include "window/qt/large_panel.h"
+#include "window/qt/launch.h"
+#include "window/qt/message_box.h"
+#include "window/qt/nav_pad.h"
 #include "window/record_commands.h"
-#include "window/single_instance.h"
+#include "window/qt/single_instance.h"
 #include "window_fixture.h"
 
 namespace belvane::window::test {

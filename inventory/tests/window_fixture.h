@@ -23,7 +23,7 @@
 #include "store/file_operations.h"
 #include "store/scripted_messages.h"
 #include "window/commands.h"
-#include "window/main_window.h"
+#include "window/qt/main_window.h"
 
 namespace belvane::window::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/core/insurance_layout.h"
+#include "report/insurance_layout.h"
 #include "store/data_file.h"
 #include "store/form_definition.h"
 

@@ -1,0 +1,844 @@
+#include "window/qt/main_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolTip>
+#include <QTreeView>
+#include <QHeaderView>
+
+#include "report/qt/about_box.h"
+#include "resources/message_numbers.h"
+#include "resources/resources.h"
+#include "select/selection.h"
+#include "store/field_values.h"
+#include "store/qt/shown_text.h"
+#include "window/qt/bevel.h"
+#include "window/qt/icons.h"
+#include "window/qt/launch.h"
+#include "window/pixels.h"
+#include "window/record_commands.h"
+
+namespace belvane::window {
+
+namespace {
+
+namespace res = belvane::resources;
+
+constexpr int CHOICE_TEXT_MAX = 59;
+constexpr int STATUS_MESSAGE_MS = 10000;
+
+// Texts of the program's own that the window shows and gives back (labels):
+// stored text, so Windows-1252.
+std::string bytes(const QString& s) {
+    std::string out;
+    to_windows1252(s, out);
+    return out;
+}
+
+// A text put into a menu item shows its "&" rather than underlining.
+QString menu_escaped(QString s) { return s.replace(u'&', QStringLiteral("&&")); }
+
+char kind_letter(FieldKind k) {
+    switch (k) {
+    case FieldKind::pick_list: return 'P';
+    case FieldKind::amount: return 'A';
+    case FieldKind::date: return 'D';
+    case FieldKind::check_box: return 'B';
+    default: return 'E';
+    }
+}
+
+// One row of the menu resource.
+struct MenuItem {
+    int popup;
+    const char* text;  // nullptr: a separator
+    int command;
+    bool grayed;
+};
+
+constexpr MenuItem MENU_105[] = {
+    {MENU_FILE, "&New...", CMD_NEW, false},
+    {MENU_FILE, "&Open...\tAlt+O", CMD_OPEN, false},
+    {MENU_FILE, "&Close", CMD_CLOSE, true},
+    {MENU_FILE, "&Save\tAlt+S", CMD_SAVE, true},
+    {MENU_FILE, "Save &As...", CMD_SAVE_AS, true},
+    {MENU_FILE, nullptr, 0, false},
+    {MENU_FILE, "Pr&inter Setup...", CMD_PRINTER_SETUP, false},
+    {MENU_FILE, "Print &Record...", CMD_PRINT_RECORD, true},
+    {MENU_FILE, "&Print List...", CMD_PRINT_LIST, true},
+    {MENU_FILE, "Print Pre&view...", CMD_PRINT_PREVIEW, true},
+    {MENU_FILE, "Print Ins&urance Report...\tAlt+I", CMD_PRINT_INSURANCE_REPORT, true},
+    {MENU_FILE, nullptr, 0, false},
+    {MENU_FILE, "E&xit\tAlt+F4", CMD_EXIT, false},
+    {MENU_EDIT, "&Undo\tCtrl+Z", CMD_UNDO, false},
+    {MENU_EDIT, nullptr, 0, false},
+    {MENU_EDIT, "Cu&t\tCtrl+X", CMD_CUT, false},
+    {MENU_EDIT, "&Copy\tCtrl+C", CMD_COPY, false},
+    {MENU_EDIT, "&Paste\tCtrl+V", CMD_PASTE, false},
+    {MENU_EDIT, "De&lete\tDel", CMD_CLEAR, false},
+    {MENU_RECORDS, "View &Previous Record\tAlt+Pg Up", CMD_PREVIOUS_RECORD, false},
+    {MENU_RECORDS, "View &Next Record\tAlt+Pg Down", CMD_NEXT_RECORD, false},
+    {MENU_RECORDS, nullptr, 0, false},
+    {MENU_RECORDS, "&Add Record\tAlt+A", CMD_ADD_RECORD, false},
+    {MENU_RECORDS, "&Delete Record\tAlt+D", CMD_DELETE_RECORD, false},
+    {MENU_RECORDS, "D&uplicate Record", CMD_DUPLICATE_RECORD, false},
+    {MENU_RECORDS, nullptr, 0, false},
+    {MENU_RECORDS, "&View List of Records...\tAlt+V", CMD_VIEW_LIST, false},
+    {MENU_RECORDS, nullptr, 0, false},
+    {MENU_RECORDS, "Select A&ll Records\tAlt+L", CMD_SELECT_ALL, false},
+    {MENU_RECORDS, "Select& Records according to [control name goes here]...\tAlt+Space, Ctrl+F", CMD_SELECT_RECORDS,
+     false},
+    {MENU_RECORDS, nullptr, 0, false},
+    {MENU_RECORDS, "Sor&t by [control name goes here]...\tAlt+T", CMD_SORT, false},
+    {MENU_CHARACTER, "&Font...", CMD_FONT, false},
+    {MENU_HELP, "&Help...", CMD_HELP, false},
+    {MENU_HELP, nullptr, 0, false},
+    {MENU_HELP, "&About Belvane...", CMD_ABOUT, false},
+};
+
+struct PopupTitle {
+    const char* text;
+    bool grayed;
+};
+constexpr PopupTitle POPUPS[] = {
+    {"&File", false}, {"&Edit", true}, {"&Records", true}, {"&Character", true}, {"&Help", false}};
+
+// Accelerator table 108.
+struct Accelerator {
+    QKeyCombination keys;
+    int command;
+};
+const Accelerator ACCELERATORS_108[] = {
+    {Qt::ALT | Qt::Key_A, CMD_ADD_RECORD},
+    {Qt::ALT | Qt::Key_D, CMD_DELETE_RECORD},
+    {Qt::ALT | Qt::Key_L, CMD_SELECT_ALL},
+    {Qt::ALT | Qt::Key_O, CMD_OPEN},
+    {Qt::ALT | Qt::Key_S, CMD_SAVE},
+    {Qt::ALT | Qt::Key_T, CMD_SORT},
+    {Qt::ALT | Qt::Key_V, CMD_VIEW_LIST},
+    {QKeyCombination(Qt::Key_F1), CMD_HELP},
+    {Qt::ALT | Qt::Key_PageDown, CMD_NEXT_RECORD},
+    {Qt::ALT | Qt::Key_PageUp, CMD_PREVIOUS_RECORD},
+    {Qt::ALT | Qt::Key_Space, CMD_SELECT_RECORDS},
+    // Desktops keep Alt+Space for their window menu: a second key that
+    // reaches the program.
+    {Qt::CTRL | Qt::Key_F, CMD_SELECT_RECORDS},
+    {Qt::ALT | Qt::Key_I, CMD_PRINT_INSURANCE_REPORT},
+};
+
+// The eight buttons: label, command, top edge.
+struct ButtonRow {
+    const char* text;
+    int command;
+    int y;
+};
+constexpr ButtonRow BUTTONS[] = {
+    {"&Open", CMD_OPEN, 205},
+    {"&Save", CMD_SAVE, 230},
+    {"&View List", CMD_VIEW_LIST, 255},
+    {"Sor&t", CMD_SORT, 280},
+    {"Select& Recs", CMD_SELECT_RECORDS, 305},
+    {"Select A&ll", CMD_SELECT_ALL, 330},
+    {"&Add", CMD_ADD_RECORD, 355},
+    {"&Delete", CMD_DELETE_RECORD, 380},
+};
+static_assert(std::size(BUTTONS) == 8);
+
+struct CounterRow {
+    int id;
+    int x, y;
+};
+constexpr CounterRow COUNTERS[] = {{COUNTER_NUMBER, 10, 108}, {COUNTER_FOUND, 10, 128}, {COUNTER_TOTAL, 30, 168}};
+constexpr int COUNTER_WIDTH = 40;
+constexpr int COUNTER_HEIGHT = 16;
+
+// The client area: draws the counters' captions and frames.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget* parent, double scale) : QWidget(parent), scale_(scale) {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, LIGHT_GRAY);
+        setPalette(p);
+    }
+    void set_large_panel(QWidget* panel) { panel_ = panel; }
+    QSize sizeHint() const override { return minimumSize(); }
+
+protected:
+    // The left column stays where it is; the large panel takes the room the
+    // window gains, with the same margin of 20 on the right and at the bottom.
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (!panel_) return;
+        panel_->setGeometry(px(105, scale_), px(10, scale_),
+                            std::max(px(PANEL_WIDTH, scale_), width() - px(125, scale_)),
+                            std::max(px(PANEL_HEIGHT, scale_), height() - px(30, scale_)));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QFont f = font();
+        f.setPixelSize(px(12, scale_));
+        p.setFont(f);
+        p.setPen(Qt::black);
+        QFontMetrics fm(f);
+        auto text_at = [&](int x, int y, const char* t) {
+            p.drawText(px(x, scale_), px(y, scale_) + fm.ascent(), QString::fromLatin1(t));
+        };
+        text_at(65, 108, "of");
+        text_at(55, 128, "found");
+        text_at(5, 152, "Total Records");
+        for (const CounterRow& c : COUNTERS) {
+            QRect r(px(c.x, scale_) - 1, px(c.y, scale_) - 1, px(COUNTER_WIDTH, scale_) + 2,
+                    px(COUNTER_HEIGHT, scale_) + 2);
+            bool inverse = c.id == COUNTER_TOTAL;
+            p.setPen(inverse ? Qt::black : DARK_GRAY);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(inverse ? DARK_GRAY : Qt::black);
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+
+private:
+    double scale_;
+    QWidget* panel_ = nullptr;
+};
+
+// Where the window's place and size are kept between runs: belvane.conf in
+// the user's configuration folder ($XDG_CONFIG_HOME/belvane).
+QSettings user_settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("belvane"),
+                     QStringLiteral("belvane"));
+}
+
+// The file holds one key of a few hundred bytes, and QSettings reads it
+// whole as soon as it is made. One that is no regular file (a FIFO would
+// hold the window for ever, /dev/zero would be read without end) or is far
+// larger than that is left alone: the window takes its first place and size
+// and keeps no new one.
+bool user_settings_usable() {
+    constexpr qint64 MOST_BYTES = 64 * 1024;
+    const QFileInfo file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/belvane/belvane.conf"));
+    return !file.exists() || (file.isFile() && file.size() <= MOST_BYTES);
+}
+const QString GEOMETRY_KEY = QStringLiteral("window/geometry");
+
+}  // namespace
+
+// ---- Main window ---------------------------------------------------------------
+
+MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), messages_(services.messages) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    scale_ = screen ? std::clamp(screen->logicalDotsPerInchY() / 96.0, 1.0, 4.0) : 1.0;
+    session_ = std::make_unique<FileSession>(services, dialogs, *this);
+    open_url_ = [this](const QUrl& url) { return open_in_browser(url); };
+
+    setObjectName(QStringLiteral("Belvane"));
+    setWindowIcon(application_icon());
+    auto* client = new ClientArea(this, scale_);
+    // At its first size the client area is the large panel with the left
+    // column beside it and a margin of 20 on the right and at the bottom;
+    // the window may grow from there, never shrink below it.
+    client->setMinimumSize(px(105 + PANEL_WIDTH + 20, scale_), px(10 + PANEL_HEIGHT + 20, scale_));
+    setCentralWidget(client);
+    large_panel_ = new LargePanel(client, scale_);
+    large_panel_->setGeometry(px(105, scale_), px(10, scale_), px(PANEL_WIDTH, scale_), px(PANEL_HEIGHT, scale_));
+    client->set_large_panel(large_panel_);
+    build_left_column();
+    build_menu();
+    build_accelerators();
+    set_window_title(*session_, program_name());
+    resize(first_size());
+}
+
+QSize MainWindow::first_size() const {
+    const QSize client = centralWidget()->minimumSize();
+    return {client.width(), client.height() + menuBar()->sizeHint().height()};
+}
+
+void MainWindow::restore_placement() {
+    // The window manager places the window the first time; after that it
+    // comes back where the user left it, maximised if it was.
+    const QByteArray saved = user_settings_usable() ? user_settings().value(GEOMETRY_KEY).toByteArray() : QByteArray();
+    if (saved.isEmpty() || !restoreGeometry(saved)) resize(first_size());
+}
+
+void MainWindow::save_placement() const {
+    if (!user_settings_usable()) return;
+    QSettings settings = user_settings();
+    settings.setValue(GEOMETRY_KEY, saveGeometry());
+    settings.sync();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::build_left_column() {
+    QWidget* client = centralWidget();
+    pad_ = new NavPad(this, client, scale_);
+    pad_->setGeometry(px(20, scale_), px(20, scale_), px(60, scale_), px(74, scale_));
+    QFont small = client->font();
+    small.setPixelSize(px(12, scale_));
+    for (const CounterRow& c : COUNTERS) {
+        auto* label = new QLabel(client);
+        label->setObjectName(QStringLiteral("counter%1").arg(c.id));
+        label->setGeometry(px(c.x, scale_), px(c.y, scale_), px(COUNTER_WIDTH, scale_), px(COUNTER_HEIGHT, scale_));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFont(small);
+        label->setAutoFillBackground(true);
+        label->setContentsMargins(0, 0, px(2, scale_), 0);
+        counters_[c.id] = label;
+    }
+    QFont button_font = client->font();
+    button_font.setPixelSize(px(12, scale_));
+    button_font.setBold(true);
+    for (const ButtonRow& b : BUTTONS) {
+        auto* button = new QPushButton(QString::fromLatin1(b.text), client);
+        button->setObjectName(QStringLiteral("button%1").arg(b.command));
+        // The accelerators carry these keys; a second claim would make both ambiguous.
+        button->setShortcut(QKeySequence());
+        // A button never takes the focus, so the field being typed in stays
+        // the field the commands work on.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFont(button_font);
+        button->setGeometry(px(8, scale_), px(b.y, scale_), px(88, scale_), px(22, scale_));
+        if (b.command == CMD_SELECT_RECORDS) button->setToolTip(QStringLiteral("Alt+Space, Ctrl+F"));
+        const int command = b.command;
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            run_command(command);
+            restore_focus();
+        });
+        buttons_[b.command] = button;
+    }
+    set_file_buttons_enabled(false);
+    show_counters(0, 0, 0);
+    for (auto& [id, label] : counters_) label->clear();
+}
+
+void MainWindow::build_menu() {
+    for (const PopupTitle& t : POPUPS) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(t.text));
+        menu->menuAction()->setEnabled(!t.grayed);
+        const int position = static_cast<int>(popups_.size());
+        connect(menu, &QMenu::aboutToShow, this, [this, position] { prepare_popup(position); });
+        popups_.push_back(menu);
+    }
+    for (const MenuItem& item : MENU_105) {
+        QMenu* menu = popups_[item.popup];
+        if (!item.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromLatin1(item.text));
+        a->setEnabled(!item.grayed);
+        const int command = item.command;
+        connect(a, &QAction::triggered, this, [this, command] { run_command(command); });
+        actions_[command] = a;
+    }
+    // The pick-list items of the Edit menu, added when it opens.
+    for (int command : {CMD_ADD_CHOICE, CMD_DELETE_CHOICE}) {
+        auto* a = new QAction(this);
+        connect(a, &QAction::triggered, this, [this, command] { run_command(command); });
+        actions_[command] = a;
+    }
+}
+
+void MainWindow::build_accelerators() {
+    for (const Accelerator& acc : ACCELERATORS_108) {
+        auto* shortcut = new QShortcut(QKeySequence(acc.keys), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int command = acc.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command] { run_command(command); });
+    }
+}
+
+QAction* MainWindow::action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MainWindow::popup(int position) const { return popups_.at(static_cast<std::size_t>(position)); }
+
+QPushButton* MainWindow::button(int id) const {
+    auto it = buttons_.find(id);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QLabel* MainWindow::counter(int id) const {
+    auto it = counters_.find(id);
+    return it == counters_.end() ? nullptr : it->second;
+}
+
+void MainWindow::set_command_handler(int id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
+
+QUrl MainWindow::help_url(const QString& anchor) const {
+    // Beside the program in the build tree, in the data directory when installed.
+    QUrl url = QUrl::fromLocalFile(help_document_path());
+    url.setFragment(anchor);
+    return url;
+}
+
+bool MainWindow::check_and_write() { return check_record() && write_record(*session_); }
+
+void MainWindow::show_current_record() { belvane::show_current_record(*session_); }
+
+void MainWindow::apply_form_font() {
+    if (!form_) return;
+    const FormFont& f = session_->definition.font;
+    FormFontSetup font;
+    font.height = f.height;
+    font.weight = f.weight;
+    font.italic = f.italic != 0;
+    font.face = from_windows1252(f.face_name());
+    form_->apply_font(font);
+}
+
+QFont MainWindow::form_font() const { return form_ ? form_->description_box()->font() : font(); }
+
+int MainWindow::description_wrap_width() const {
+    // With no form the box's own width at the form's design size.
+    if (!form_) return 455;
+    DescriptionBox* box = form_->description_box();
+    return box->viewport()->width() - 2 * static_cast<int>(box->document()->documentMargin());
+}
+
+void MainWindow::show_help(int context) {
+    // The document's topics are anchored by their context numbers.
+    open_help(help_url(context > 0 ? QString::number(context) : QStringLiteral("contents")));
+}
+
+void MainWindow::open_help(const QUrl& url) {
+    if (!QFileInfo(url.toLocalFile()).isFile() || !open_url_(url)) help_not_opened(url);
+}
+
+void MainWindow::help_not_opened(const QUrl& url) {
+    const std::string text =
+        "   The help could not be shown: no browser on this computer would open it.  You can open "
+        "the help document yourself:\n\n" +
+        QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+    messages_.show(MSG_HELP_NOT_SHOWN, BoxStyle::information, program_name(), text);
+}
+
+// The desktop's opener (xdg-open) runs beside the program; when it cannot be
+// started, or reports that no application opened the document, the user is
+// told where the document is.
+bool MainWindow::open_in_browser(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    auto* process = new QProcess(this);
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    // The browser it starts may outlive the opener: it must not write into
+    // pipes that close with it.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process, url](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) help_not_opened(url);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        help_not_opened(url);
+    });
+    process->start();
+    return true;
+}
+
+// While the window is hidden Qt keeps the field as the one to get the
+// focus when it shows again.
+void MainWindow::restore_focus() {
+    if (form_ && form_->focused_field()) form_->focused_field()->setFocus(Qt::OtherFocusReason);
+}
+
+int MainWindow::focused_field_number() const {
+    if (!form_ || !form_->focused_field()) return 0;
+    if (form_->focused_field() == form_->description_box()) return DESCRIPTION_FIELD;
+    return std::max(form_->field_of(form_->focused_field()), 0);
+}
+
+// ---- Popups ----------------------------------------------------------------------
+
+int MainWindow::focused_combo_field() const {
+    if (!form_) return -1;
+    int field = form_->field_of(form_->focused_field());
+    return form_->combo(field) ? field : -1;
+}
+
+void MainWindow::prepare_popup(int position) {
+    QMenu* menu = popups_[static_cast<std::size_t>(position)];
+    const InventoryFile& f = session_->file;
+    if (position == MENU_FILE) {
+        for (int id : {CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_PRINT_RECORD, CMD_PRINT_LIST, CMD_PRINT_PREVIEW})
+            actions_[id]->setEnabled(form_exists());
+        // The insurance report needs records to report on.
+        actions_[CMD_PRINT_INSURANCE_REPORT]->setEnabled(form_exists() && f.total_count > 0);
+    } else if (position == MENU_EDIT) {
+        QList<QAction*> items = menu->actions();
+        if (items.size() == 8) {
+            menu->removeAction(items[7]);
+            menu->removeAction(items[6]);
+            if (items[6]->isSeparator()) delete items[6];
+        }
+        const int field = focused_combo_field();
+        if (field < 0) return;
+        QString text = form_->combo(field)->currentText().left(CHOICE_TEXT_MAX);
+        if (text.isEmpty()) return;
+        menu->addSeparator();
+        const QString label = form_->label(field).left(CHOICE_TEXT_MAX);
+        const bool listed = form_->choices(field).contains(text);
+        QAction* item = actions_[listed ? CMD_DELETE_CHOICE : CMD_ADD_CHOICE];
+        item->setText(
+            (listed ? QStringLiteral("&Delete %1 from ") : QStringLiteral("&Add %1 to ")).arg(menu_escaped(text)) +
+            QStringLiteral("%1 list").arg(menu_escaped(label)));
+        item->setEnabled(listed || form_->choices(field).size() < PICK_LIST_MAX_CHOICES);
+        menu->addAction(item);
+    } else if (position == MENU_RECORDS) {
+        actions_[CMD_PREVIOUS_RECORD]->setEnabled(f.current > 0);
+        actions_[CMD_NEXT_RECORD]->setEnabled(f.current < INDEX_SIZE && f.current < f.selected_count - 1);
+        QAction* sort = actions_[CMD_SORT];
+        QAction* select = actions_[CMD_SELECT_RECORDS];
+        menu->removeAction(sort);
+        if (!menu->actions().isEmpty()) {
+            QAction* last = menu->actions().last();
+            menu->removeAction(last);
+            if (last->isSeparator()) delete last;
+        }
+        menu->removeAction(select);
+        const bool in_description = form_ && form_->focused_field() == form_->description_box();
+        if (in_description || !form_) {
+            select->setText(QStringLiteral("Select& Records according to Description...\tAlt+Space, Ctrl+F"));
+            menu->addAction(select);
+            return;
+        }
+        int field = form_->field_of(form_->focused_field());
+        QString label = field >= 0 ? form_->label(field).left(CHOICE_TEXT_MAX) : QString();
+        select->setText(
+            QStringLiteral("Select& Records according to %1...\tAlt+Space, Ctrl+F").arg(menu_escaped(label)));
+        menu->addAction(select);
+        menu->addSeparator();
+        sort->setText(QStringLiteral("Sor&t by %1...\tAlt+T").arg(menu_escaped(label)));
+        menu->addAction(sort);
+    }
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+void MainWindow::run_command(int id) {
+    FileSession& s = *session_;
+    // Commands that work on the open file do nothing while none is open,
+    // whatever their key or button.
+    const bool needs_file = id != CMD_NEW && id != CMD_EXIT && id != CMD_HELP && id != CMD_OPEN &&
+                            id != CMD_PRINTER_SETUP && id != CMD_ABOUT;
+    if (needs_file && !form_exists()) return;
+    // The caret stays in its box through a menu, an accelerator or a button,
+    // so the date or amount being typed is normalised here, as leaving the
+    // box would, before the record is checked or written.
+    const bool editing = id == CMD_UNDO || id == CMD_CUT || id == CMD_COPY || id == CMD_PASTE || id == CMD_CLEAR;
+    if (form_ && !editing) {
+        const int typed_in = form_->field_of(form_->focused_field());
+        if (typed_in >= 0) form_->field_focus_out(typed_in);
+    }
+    if (auto it = handlers_.find(id); it != handlers_.end()) {
+        if (id == CMD_SORT && form_ && form_->focused_field() == form_->description_box()) return;
+        it->second();
+        return;
+    }
+    switch (id) {
+    case CMD_NEW:
+        if (write_record(s)) new_file(s);
+        break;
+    case CMD_OPEN:
+        if (write_record(s)) open_file(s);
+        break;
+    case CMD_CLOSE:
+        if (!write_record(s)) {
+            s.close_ok = false;
+            break;
+        }
+        close_file(s);
+        break;
+    case CMD_SAVE:
+    case CMD_SAVE_AS:
+        if (!check_record()) {
+            show_message(messages_, MSG_SAVE_ABORTED, BoxStyle::error);
+            break;
+        }
+        if (!write_record(s)) break;
+        if (id == CMD_SAVE)
+            save_file(s);
+        else
+            save_file_as(s);
+        break;
+    case CMD_EXIT: close(); break;
+    case CMD_HELP: open_help(help_url()); break;
+    case CMD_ABOUT: report::show_about_box(this); break;
+    case CMD_PREVIOUS_RECORD:
+        if (form_) form_->close_dropped_list();
+        view_previous_record(s);
+        break;
+    case CMD_NEXT_RECORD:
+        if (form_) form_->close_dropped_list();
+        view_next_record(s);
+        break;
+    case CMD_ADD_RECORD: belvane::add_record(s); break;
+    case CMD_DELETE_RECORD: delete_record(s); break;
+    case CMD_DUPLICATE_RECORD: duplicate_record(s); break;
+    case CMD_ADD_CHOICE: choice_command(true); break;
+    case CMD_DELETE_CHOICE: choice_command(false); break;
+    case CMD_UNDO:
+    case CMD_CUT:
+    case CMD_COPY:
+    case CMD_PASTE:
+    case CMD_CLEAR: edit_command(id); break;
+    default: break;  // commands of dialogs not built into this window
+    }
+    redraw_pad();
+}
+
+void MainWindow::edit_command(int id) {
+    QWidget* target = form_ ? form_->focused_field() : nullptr;
+    if (!target) return;
+    if (auto* c = qobject_cast<QComboBox*>(target)) target = c->lineEdit();
+    if (auto* e = qobject_cast<QLineEdit*>(target)) {
+        switch (id) {
+        case CMD_UNDO: e->undo(); break;
+        case CMD_CUT: e->cut(); break;
+        case CMD_COPY: e->copy(); break;
+        case CMD_PASTE: e->paste(); break;
+        default:
+            // Clear takes the selection away, and nothing when there is none.
+            if (e->hasSelectedText()) e->del();
+            break;
+        }
+    } else if (auto* d = qobject_cast<QPlainTextEdit*>(target)) {
+        switch (id) {
+        case CMD_UNDO: d->undo(); break;
+        case CMD_CUT: d->cut(); break;
+        case CMD_COPY: d->copy(); break;
+        case CMD_PASTE: d->paste(); break;
+        default: d->textCursor().removeSelectedText(); break;
+        }
+    }
+    form_->focused_field()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::choice_command(bool add) {
+    const int field = focused_combo_field();
+    if (field < 0) return;
+    QString text = form_->combo(field)->currentText().left(CHOICE_TEXT_MAX);
+    if (add)
+        form_->add_choice(field, text);
+    else
+        form_->delete_choice(field, text);
+}
+
+bool MainWindow::close_program() {
+    FileSession& s = *session_;
+    s.close_ok = true;
+    if (form_exists()) run_command(CMD_CLOSE);
+    return s.close_ok;
+}
+
+bool MainWindow::refuse_session_end(bool may_ask_user) {
+    if (!session_->file.file_changed) return false;
+    if (may_ask_user) close();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (close_program()) {
+        save_placement();
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+    if (form_) form_->close_dropped_list();
+    QMainWindow::moveEvent(e);
+}
+
+// ---- FormWindow ---------------------------------------------------------------------
+
+void MainWindow::build_form() {
+    if (form_) return;
+    form_ = std::make_unique<RecordForm>(large_panel_, scale_);
+    large_panel_->set_startup_text_shown(false);
+    connect(form_.get(), &RecordForm::changed, this, &MainWindow::on_form_changed);
+    connect(form_.get(), &RecordForm::date_normalised, this, [this] { mark_changed(*session_, true); });
+    connect(form_.get(), &RecordForm::character_refused, this, [this](const QString& character) {
+        // Says why at the box, as the dialogs' boxes do; a status bar would
+        // be an empty band under the form the rest of the time.
+        QWidget* box = QApplication::focusWidget();
+        if (!box) box = this;
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), refused_character_text(character), box, QRect(),
+                           STATUS_MESSAGE_MS);
+    });
+    connect(form_.get(), &RecordForm::description_focus_changed, this,
+            [this](bool in) { buttons_[CMD_SORT]->setEnabled(!in && form_exists()); });
+}
+
+void MainWindow::fill_form(const FormDefinition& definition) {
+    std::vector<FieldSetup> setups;
+    for (int i = 0; i < definition.field_count; ++i) {
+        FieldSetup setup;
+        setup.kind = kind_letter(definition.fields[i].kind());
+        setup.choices = definition.fields[i].choices;
+        setups.push_back(setup);
+    }
+    form_->build_fields(setups);
+    apply_form_font();
+    set_file_buttons_enabled(true);
+    focus_first_field();
+}
+
+void MainWindow::take_down_form() {
+    set_file_buttons_enabled(false);
+    form_.reset();
+    large_panel_->set_startup_text_shown(true);
+    for (auto& [id, label] : counters_) label->clear();
+    show_counters(-1, -1, -1);
+}
+
+void MainWindow::focus_first_field() {
+    if (form_ && form_->field_count() > 0) form_->focus_field(0);
+}
+
+bool MainWindow::check_record() {
+    // A file without records shows no record to check.
+    if (!form_ || session_->file.total_count == 0) return true;
+    const FormDefinition& d = session_->definition;
+    for (int i = 0; i < form_->field_count() && i < d.field_count; ++i) {
+        if (d.fields[i].kind() != FieldKind::date) continue;
+        std::string text = form_->field_text(i).substr(0, 99);
+        if (validate_date(text) && !normalize_date(text).year_refused) continue;
+        form_->set_focused_field(form_->focus_box(i));
+        show_message_with(messages_, MSG_INVALID_DATE, BoxStyle::information, bytes(form_->label(i)));
+        form_->focus_field(i);
+        form_->select_whole_text(i);
+        return false;
+    }
+    if (form_->field_count() >= 3 && form_->field_text(0).empty() && form_->field_text(1).empty() &&
+        form_->field_text(2).empty()) {
+        show_message(messages_, MSG_NOTHING_IN_FIRST_FIELDS, BoxStyle::information);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::show_record(const RecordValues& values) {
+    if (!form_) return;
+    form_->close_dropped_list();
+    for (int i = 0; i < form_->field_count(); ++i) form_->set_field_text(i, std::string(values.field(i)));
+    form_->set_description(std::string(values.description_text()));
+}
+
+void MainWindow::read_form(RecordValues& values) const {
+    values.clear();
+    if (!form_) return;
+    for (int i = 0; i < form_->field_count(); ++i) values.set_field(i, form_->field_text(i));
+    values.set_description(form_->description());
+}
+
+void MainWindow::read_pick_lists(FormDefinition& definition) const {
+    if (!form_) return;
+    for (int i = 0; i < form_->field_count() && i < definition.field_count; ++i) {
+        if (definition.fields[i].kind() != FieldKind::pick_list || !form_->combo(i)) continue;
+        definition.fields[i].choices.clear();
+        definition.fields[i].choices = form_->stored_choices(i);
+    }
+}
+
+// The title carries the file's name as the file system spells it.
+void MainWindow::set_title(const std::string& title) {
+    setWindowTitle(QFile::decodeName(QByteArray(title.data(), static_cast<qsizetype>(title.size()))));
+}
+
+void MainWindow::show_counters(int number, int found, int total) {
+    auto put = [&](int id, int value) {
+        QLabel* l = counters_[id];
+        l->setText(value >= 0 ? QString::number(value) : QString());
+    };
+    if (number >= 0 || found >= 0 || total >= 0) {
+        put(COUNTER_NUMBER, number);
+        put(COUNTER_FOUND, found);
+        put(COUNTER_TOTAL, total);
+    }
+    // Empty counters read as holes in the panel while no file is open.
+    for (auto& [id, label] : counters_) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, form_exists() ? QColor(255, 255, 255) : DARK_GRAY);
+        label->setPalette(p);
+    }
+}
+
+void MainWindow::show_record_number(int number) { counters_[COUNTER_NUMBER]->setText(QString::number(number)); }
+
+void MainWindow::enable_menus(bool edit, bool records, bool character) {
+    popups_[MENU_EDIT]->menuAction()->setEnabled(edit);
+    popups_[MENU_RECORDS]->menuAction()->setEnabled(records);
+    popups_[MENU_CHARACTER]->menuAction()->setEnabled(character);
+}
+
+void MainWindow::redraw_pad() {
+    const InventoryFile& f = session_->file;
+    pad_->refresh(form_exists() && has_previous_record(f), form_exists() && has_next_record(f));
+}
+
+void MainWindow::set_wait_cursor(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++wait_depth_;
+    } else if (wait_depth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --wait_depth_;
+    }
+}
+
+void MainWindow::add_record() { belvane::add_record(*session_); }
+
+void MainWindow::set_file_buttons_enabled(bool on) {
+    for (auto& [id, b] : buttons_)
+        if (id != CMD_OPEN) b->setEnabled(on);
+}
+
+void MainWindow::on_form_changed() {
+    FileSession& s = *session_;
+    if (s.file.record_changed) return;
+    if (s.file.total_count == 0) {
+        // Typing into the empty form of a file without records starts its
+        // first record, so what is typed has an index entry to be written to.
+        s.file.index[0] = NEW_RECORD;
+        s.file.current = 0;
+        s.file.selected_count = 1;
+        s.file.total_count = 1;
+        show_counters(1, 1, 1);
+        enable_menus(true, true, true);
+    }
+    s.file.record_changed = true;
+    if (!s.file.file_changed) mark_changed(s, true);
+}
+
+}  // namespace belvane::window
