@@ -13,6 +13,8 @@
 //   1920x1080 full screen: the same;
 //   level 9 with the computer playing (H), in both, with frame intervals;
 //   the accelerated path (SDL_RENDER_DRIVER=opengl), menu only, memory;
+//   the menu left alone with a game controller plugged in (the game run in
+//     a process of this program, which plugs in SDL's virtual controller);
 //   one-tile changes presented in a 1920x1080 window, in this process.
 // Needs xvfb-run's Xvfb and xdotool; says so and stops without them.
 // With --level9, only the frame-timing runs.
@@ -38,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/program_flow.h"
 #include "game_window_x11.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -406,6 +409,24 @@ int run_present() {
     return presented == TILES ? 0 : 1;
 }
 
+// The game as tarvik runs it in its window (software path), with a game
+// controller plugged in before it starts: SDL's virtual one, which SDL
+// reads like any other.
+int run_with_controller() {
+    SdlPlatform sdl(SdlWindowOptions{false, 0, false, true});
+    sdl.install();
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 1;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "virtual controller";
+    if (SDL_JoystickAttachVirtualEx(&desc) < 0) return 1;
+    return run_program();
+}
+
 struct PresentCost {
     bool ok = false;
     int w = 0, h = 0;
@@ -495,6 +516,7 @@ int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     if (argc == 3 && std::strcmp(argv[1], "--peer") == 0) return run_peer(std::strcmp(argv[2], "fullscreen") == 0);
     if (argc == 2 && std::strcmp(argv[1], "--present") == 0) return run_present();
+    if (argc == 2 && std::strcmp(argv[1], "--with-controller") == 0) return run_with_controller();
 
     if (!on_path("xvfb-run") || !on_path("Xvfb") || !on_path("xdotool")) {
         std::printf("tarvik's window: skipped, it needs xvfb-run (Xvfb) and xdotool\n");
@@ -515,7 +537,8 @@ int main(int argc, char** argv) {
     GameOptions window9{1280, 1024, {"--software"}, {}, 9, true};
     GameOptions full9{1920, 1080, {"--software", "--fullscreen"}, {}, 9, true};
     GameOptions accelerated{1280, 1024, {}, {"SDL_RENDER_DRIVER=opengl"}, 1, false, true};
-    GameRun a, b, a9, b9, gl;
+    GameOptions controller{1280, 1024, {"--with-controller"}, {}, 1, false, true};
+    GameRun a, b, a9, b9, gl, pad;
     Moment peer_window, peer_full;
     PresentCost present;
     const bool level9_alone = argc == 2 && std::strcmp(argv[1], "--level9") == 0;
@@ -534,7 +557,10 @@ int main(int argc, char** argv) {
                                                           static_cast<double>(after.total - before.total)
                                                     : 0.0;
     if (!level9_alone) {
-        std::thread t1([&] { gl = run_game(program, assets, accelerated); });
+        std::thread t1([&] {
+            gl = run_game(program, assets, accelerated);
+            pad = run_game(self, assets, controller);  // the game in this program, a controller plugged in
+        });
         std::thread t2([&] {
             present = measure_present(self);
             peer_window = measure_peer(self, false, 1280, 1024);
@@ -543,8 +569,11 @@ int main(int argc, char** argv) {
         t1.join();
         t2.join();
     }
-    for (const GameRun* r : {&a, &b, &a9, &b9, &gl})
-        if (!r->ok) std::printf("a run failed: %s\n", r->failure.c_str());
+    // With --level9 only the two frame-timing runs took place.
+    for (const GameRun* r : {&a, &b, &a9, &b9, &gl, &pad}) {
+        const bool ran = !level9_alone || r == &a9 || r == &b9;
+        if (ran && !r->ok) std::printf("a run failed: %s\n", r->failure.c_str());
+    }
 
     std::printf(
         "| Moment | CPU, 960x720 window | Frames a second | CPU, 1920x1080 full screen | Frames a second |\n"
@@ -572,6 +601,8 @@ int main(int argc, char** argv) {
     std::printf("Accelerated path (SDL_RENDER_DRIVER=opengl, GL %s): menu %s at %s frames a second, peak RSS %.1f MB\n",
                 gl.gl_loaded ? "loaded" : "not loaded: it fell back to the software path", percent(gl.menu).c_str(),
                 rate(gl.menu).c_str(), gl.peak_mb);
+    std::printf("A game controller plugged in: menu %s at %s frames a second\n", percent(pad.menu).c_str(),
+                rate(pad.menu).c_str());
     if (present.ok)
         std::printf("Presenting in a %dx%d window: one tile %.3f ms CPU, a whole frame %.3f ms\n", present.w, present.h,
                     present.tile_ms, present.whole_ms);
@@ -580,6 +611,8 @@ int main(int argc, char** argv) {
            a.menu.cpu_percent <= 2.0);
     target("menu left alone, 1920x1080 full screen", b.menu.cpu_percent >= 0, b.menu.cpu_percent, "%", "at most 2 %",
            b.menu.cpu_percent <= 2.0);
+    target("menu left alone, a controller plugged in, 960x720 window", pad.menu.cpu_percent >= 0, pad.menu.cpu_percent,
+           "%", "at most 2 %", pad.menu.cpu_percent <= 2.0);
     target("demonstration round, 960x720 window", a.demo.cpu_percent >= 0, a.demo.cpu_percent, "%", "at most 4 %",
            a.demo.cpu_percent <= 4.0);
     target("demonstration round, 1920x1080 full screen", b.demo.cpu_percent >= 0, b.demo.cpu_percent, "%",
@@ -591,7 +624,7 @@ int main(int argc, char** argv) {
     const double peak = std::max({a.peak_mb, b.peak_mb, a9.peak_mb, b9.peak_mb});
     target("peak RSS, software path", a.ok && b.ok, peak, "MB", "under 40 MB", peak < 40.0);
     std::printf("  peak RSS, accelerated path: %.1f MB (reported only)\n", gl.peak_mb);
-    for (const GameRun* r : {&a, &b, &a9, &b9, &gl})
+    for (const GameRun* r : {&a, &b, &a9, &b9, &gl, &pad})
         if (r->ok && r->exit_code != 0) std::printf("SIGTERM ended a run with exit code %d\n", r->exit_code);
     std::printf("Load average at the end: %s\n", load_average().c_str());
     std::printf("%s\n", unmet ? "Some targets are not met." : "Every target met.");

@@ -50,7 +50,12 @@ protected:
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // As the window's event pump does it: the controllers read, then the events.
     void pump() {
+        gamepad.update();
+        drain();
+    }
+    void drain() {
         SDL_Event e;
         SDL_PumpEvents();
         while (SDL_PollEvent(&e)) gamepad.handle(e, keys);
@@ -78,6 +83,27 @@ protected:
     int device = -1;
     SDL_Joystick* stick = nullptr;
 };
+
+// SDL reading the controllers inside its event waits would wake the game
+// every millisecond while one is plugged in; they are read by update() only,
+// and while one is in use an event wait sleeps no longer than
+// GAMEPAD_READ_MS between reads.
+TEST_F(GamepadTest, ControllersAreReadByUpdateAloneAndOftenOnlyWhileInUse) {
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    drain();
+    EXPECT_EQ(taken(), std::vector<int>{}) << "SDL read the controller by itself";
+    pump();
+    EXPECT_EQ(taken(), std::vector<int>{KEY_SPACE});
+    const std::uint32_t pressed = SDL_GetTicks();
+    EXPECT_EQ(gamepad.wait_slice_ms(55, pressed), GAMEPAD_READ_MS);
+    EXPECT_EQ(gamepad.wait_slice_ms(3, pressed), 3);
+    EXPECT_EQ(gamepad.wait_slice_ms(55, pressed + GAMEPAD_IN_USE_MS), 55) << "left alone: read at the game's pace";
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    pump();
+    ASSERT_EQ(gamepad.controllers_open(), 0);
+    EXPECT_EQ(gamepad.wait_slice_ms(55, SDL_GetTicks()), 55) << "no controller: the wait is one sleep";
+}
 
 TEST_F(GamepadTest, ButtonsAreTheGamesKeys) {
     const struct {

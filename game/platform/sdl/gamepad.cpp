@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/keyboard.h"
@@ -28,8 +29,18 @@ Gamepad::~Gamepad() { stop(); }
 
 bool Gamepad::start() {
     if (started_) return true;
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return started_;
+}
+
+void Gamepad::update() {
+    if (started_) SDL_GameControllerUpdate();
+}
+
+int Gamepad::wait_slice_ms(int ms, std::uint32_t now_ms) const {
+    const bool in_use = !pads_.empty() && now_ms - last_event_ms_ < GAMEPAD_IN_USE_MS;
+    return in_use ? std::min(ms, GAMEPAD_READ_MS) : ms;
 }
 
 void Gamepad::stop() {
@@ -40,6 +51,8 @@ void Gamepad::stop() {
 }
 
 bool Gamepad::handle(const SDL_Event& e, std::deque<int>& keys) {
+    if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED)
+        last_event_ms_ = e.common.timestamp;
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: {
         // `which` is a device index here, an instance id everywhere else.

@@ -13,6 +13,7 @@
 // include SDL; only its source does.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 
@@ -23,6 +24,14 @@ struct _SDL_GameController;
 inline constexpr int GAMEPAD_STICK_PUSH = 16000;
 // ...and must come back within this much before it counts again.
 inline constexpr int GAMEPAD_STICK_RELEASE = 8000;
+// While a controller is in use it is read at least this often as the game
+// waits: a press reaches the game within one frame of a 60 Hz display, as in
+// a game that reads its controllers once a frame.
+inline constexpr int GAMEPAD_READ_MS = 16;
+// A controller counts as in use this long after its last event. A controller
+// left alone is read at the game's own pace (every pump, at least once a
+// tick), so a game left open with one plugged in costs no more than without.
+inline constexpr std::uint32_t GAMEPAD_IN_USE_MS = 10000;
 
 class Gamepad {
 public:
@@ -33,6 +42,13 @@ public:
 
     // Starts SDL's game controller subsystem; controllers already plugged in
     // arrive as device events. False when SDL cannot start it.
+    //
+    // SDL would otherwise read the controllers itself inside every event
+    // wait, and for that it wakes every millisecond while one is plugged in
+    // (a thousand wakeups a second, a few per cent of a core while the game
+    // waits for a key). Here the controllers are read by update() instead:
+    // at every event pump, and at least every GAMEPAD_READ_MS while one is
+    // in use (wait_slice_ms()).
     bool start();
     void stop();
     bool started() const { return started_; }
@@ -40,6 +56,13 @@ public:
     // events that are no controller's.
     bool handle(const SDL_Event& e, std::deque<int>& keys);
     int controllers_open() const { return static_cast<int>(pads_.size()); }
+    // Reads the controllers, plugged or unplugged ones too, into SDL's
+    // event queue.
+    void update();
+    // The longest an event wait may sleep at `now_ms` (SDL_GetTicks())
+    // before the controllers are read again: `ms` itself while none is open
+    // or in use.
+    int wait_slice_ms(int ms, std::uint32_t now_ms) const;
 
 private:
     struct Pad {
@@ -48,6 +71,7 @@ private:
         bool back_held = false;
         bool back_combined = false;  // Start came while Back was held
     };
-    std::map<int, Pad> pads_;  // by joystick instance id
+    std::map<int, Pad> pads_;          // by joystick instance id
+    std::uint32_t last_event_ms_ = 0;  // SDL_GetTicks() of the last controller event
     bool started_ = false;
 };

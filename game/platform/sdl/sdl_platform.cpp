@@ -470,21 +470,45 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
     void pump() {
         last_pump = SteadyClock::now();
         if (!window) return;
+        gamepad.update();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+            ++events_taken;
+        }
         present();
     }
+    std::uint64_t events_taken = 0;
 
     // Sleeps until an event arrives or `ms` pass, then takes every event.
+    // True when one came. An open controller is read between slices of the
+    // wait, and its events end it like any other.
+    bool wait_for_event(int ms) {
+        const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
+        const std::uint64_t before = events_taken;
+        for (;;) {
+            const int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now()).count());
+            if (left < 1) return false;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, gamepad.wait_slice_ms(left, SDL_GetTicks()))) {
+                handle(e);
+                ++events_taken;
+                pump();
+                return true;
+            }
+            pump();
+            if (events_taken != before) return true;
+        }
+    }
+
     void wait_events(int ms) {
         pump();
         if (!window) {
             SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
             return;
         }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(ms, 1))) handle(e);
-        pump();
+        wait_for_event(std::max(ms, 1));
     }
 
     double elapsed_us() const { return std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count(); }
@@ -499,12 +523,7 @@ struct SdlPlatform::Impl final : VideoOutput, Clock, Keyboard, Speaker {
         // SDL waits in whole milliseconds; the rest is slept.
         const int whole_ms = static_cast<int>((next - now) / 1000.0);
         pump();
-        SDL_Event e;
-        if (window && whole_ms >= 1 && SDL_WaitEventTimeout(&e, whole_ms)) {
-            handle(e);
-            pump();
-            return;
-        }
+        if (window && whole_ms >= 1 && wait_for_event(whole_ms)) return;
         std::this_thread::sleep_until(boundary);
         pump();
     }
