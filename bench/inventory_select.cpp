@@ -107,7 +107,7 @@ void set_up() {
     {
         std::ofstream out(inv.file.path, std::ios::binary | std::ios::app);
         for (const auto& f : records) {
-            for (int i = 0; i < 17; ++i) out << f[i] << '\n';
+            for (std::size_t i = 0; i < 17; ++i) out << f[i] << '\n';
             out << f[17] << '~';
         }
     }

@@ -113,9 +113,8 @@ void BM_count_tildes(benchmark::State& state) {
         long tildes = 0;
         ssize_t n;
         while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
-            const char* end = buffer.data() + n;
-            for (const char* p = buffer.data(); (p = static_cast<const char*>(std::memchr(p, '~', end - p))); ++p)
-                ++tildes;
+            const std::string_view block(buffer.data(), static_cast<std::size_t>(n));
+            for (std::size_t at = block.find('~'); at != std::string_view::npos; at = block.find('~', at + 1)) ++tildes;
         }
         ::close(fd);
         benchmark::DoNotOptimize(tildes);
@@ -154,7 +153,6 @@ void BM_save(benchmark::State& state) {
 void BM_save_sorted(benchmark::State& state) {
     InventoryFile sorted = bench->file;
     std::reverse(sorted.index.entry.begin(), sorted.index.entry.begin() + RECORDS);
-    RecordValues none;
     std::string temp = (bench->dir / "TEMP.BK").string();
     for (auto _ : state) {
         File out(bench->files);

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FormDefinition definition;
     definition.field_count = resources::FIELD_COUNT;
     for (int i = 0; i < definition.field_count; ++i)
-        definition.fields[static_cast<std::size_t>(i)].letter =
+        definition.field(i).letter =
             i < static_cast<int>(in.letters.size()) ? in.letters[static_cast<std::size_t>(i)] : 'E';
     file.total_count = 1;
     for (std::size_t i = 0; i + 1 < in.bytes.size() && file.total_count < INDEX_SIZE; ++i)

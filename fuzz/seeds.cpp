@@ -66,7 +66,7 @@ public:
 
 // A value of the field's kind, as the record form would hold it.
 std::string value_for(const FormDefinition& d, int field, int record) {
-    switch (d.fields[static_cast<std::size_t>(field)].kind()) {
+    switch (d.field(field).kind()) {
     case FieldKind::amount: return record ? "1,234.50" : "0.00";
     case FieldKind::date: return record ? "12/31/95" : "00/00/00";
     case FieldKind::check_box: return record ? "Yes" : "No";
@@ -116,7 +116,7 @@ void inventory_seeds(const fs::path& work) {
 
     // The selection target takes the field letters, a key and two bounds first.
     std::string letters;
-    for (int i = 0; i < d.field_count; ++i) letters += d.fields[static_cast<std::size_t>(i)].letter;
+    for (int i = 0; i < d.field_count; ++i) letters += d.field(i).letter;
     seed("fuzz_inventory_select", "saved", letters + "Item" + "01/01/90" + "12/31/99" + saved);
 }
 

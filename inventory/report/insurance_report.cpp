@@ -49,8 +49,7 @@ std::string report_text(std::string_view stored) {
 }
 
 std::string report_field_label(int field) {
-    if (field >= 0 && field < resources::FIELD_COUNT)
-        return std::string(resources::FIELDS[static_cast<std::size_t>(field)].label);
+    if (field >= 0 && field < resources::FIELD_COUNT) return std::string(resources::field_resource(field).label);
     return "Field " + std::to_string(field);
 }
 
@@ -154,7 +153,7 @@ InsuranceReport build_insurance_report(const std::vector<ReportRecord>& records,
     std::map<std::string, std::size_t> choice_rank;
     std::vector<std::string> choice_names;
     if (grouping != ReportGrouping::none && group_field < definition.field_count) {
-        for (const std::string& choice : definition.fields[static_cast<std::size_t>(group_field)].choices) {
+        for (const std::string& choice : definition.field(group_field).choices) {
             std::string name = report_text(trimmed(choice));
             if (!name.empty() && choice_rank.emplace(folded(name), choice_names.size()).second)
                 choice_names.push_back(name);

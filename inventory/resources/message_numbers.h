@@ -93,7 +93,7 @@ constexpr int NAMED_MESSAGES[] = {MSG_UNTITLED_CHOSEN,
 
 constexpr bool every_named_message_is_in_the_string_table() {
     for (int n : NAMED_MESSAGES)
-        if (n <= 0 || n >= resources::STRING_NUMBER_END || !resources::STRING_TABLE.present[n]) return false;
+        if (!resources::STRING_TABLE.has(n)) return false;
     return true;
 }
 

@@ -116,6 +116,18 @@ struct StringTable {
     std::array<bool, STRING_NUMBER_END> present{};
     int count = 0;
     bool valid = true;
+
+    static constexpr bool in_range(int number) { return number > 0 && number < STRING_NUMBER_END; }
+    constexpr bool has(int number) const { return in_range(number) && present[static_cast<std::size_t>(number)]; }
+    // The text of entry `number`, empty when the table has none.
+    constexpr std::string_view entry(int number) const {
+        return has(number) ? text[static_cast<std::size_t>(number)] : std::string_view{};
+    }
+    constexpr void add(int number, std::string_view entry_text) {
+        text[static_cast<std::size_t>(number)] = entry_text;
+        present[static_cast<std::size_t>(number)] = true;
+        ++count;
+    }
 };
 
 constexpr StringTable parse_strings(std::string_view data) {
@@ -124,12 +136,10 @@ constexpr StringTable parse_strings(std::string_view data) {
         std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) return false;
         int number = parse_int(line.substr(0, tab));
-        if (number <= 0 || number >= STRING_NUMBER_END || table.present[number]) return false;
+        if (!StringTable::in_range(number) || table.has(number)) return false;
         std::string_view text = line.substr(tab + 1);
         if (text.size() > STRING_MAX_LENGTH) return false;
-        table.text[number] = text;
-        table.present[number] = true;
-        ++table.count;
+        table.add(number, text);
         return true;
     });
     return table;
@@ -160,6 +170,8 @@ struct FieldTable {
     std::array<FieldResource, FIELD_COUNT> fields{};
     int count = 0;
     bool valid = true;
+
+    constexpr void add(const FieldResource& field) { fields[static_cast<std::size_t>(count++)] = field; }
 };
 
 // Fields must stand in field order with the control and label ids that the
@@ -178,7 +190,7 @@ constexpr FieldTable parse_fields(std::string_view data) {
             f.label_id != FIELD_LABEL_BASE + f.field || f.label.empty() || !parse_control(p[4], f.control) ||
             !parse_rect(p[5], f.label_rect) || !parse_rect(p[6], f.control_rect))
             return false;
-        table.fields[table.count++] = f;
+        table.add(f);
         return true;
     });
     return table;
@@ -207,12 +219,15 @@ inline constexpr detail::StringTable STRING_TABLE = detail::parse_strings(embedd
 inline constexpr detail::FieldTable FIELD_TABLE = detail::parse_fields(embedded::fields);
 inline constexpr const std::array<FieldResource, FIELD_COUNT>& FIELDS = FIELD_TABLE.fields;
 
+// The resource of field number `field` (0 to FIELD_COUNT - 1).
+constexpr const FieldResource& field_resource(int field) { return FIELDS[static_cast<std::size_t>(field)]; }
+
 static_assert(STRING_TABLE.valid, "strings.txt: a line is malformed, repeated or too long");
 static_assert(STRING_TABLE.count == STRING_COUNT, "strings.txt must hold entries 1-5 and 13-65");
 static_assert(
     [] {
         for (int n = 1; n < STRING_NUMBER_END; ++n)
-            if (STRING_TABLE.present[n] != (n <= 5 || n >= 13)) return false;
+            if (STRING_TABLE.has(n) != (n <= 5 || n >= 13)) return false;
         return true;
     }(),
     "strings.txt must hold exactly entries 1-5 and 13-65");

@@ -107,9 +107,8 @@ SelectionOutcome run_selection(Services& services, InventoryFile& file, const Fo
         return SelectionOutcome::not_opened;
     }
     const Stretch stretch = stretch_of(request, file);
-    const FieldKind kind = request.field == DESCRIPTION_FIELD
-                               ? FieldKind::edit
-                               : definition.fields[static_cast<std::size_t>(request.field)].kind();
+    const FieldKind kind =
+        request.field == DESCRIPTION_FIELD ? FieldKind::edit : definition.field(request.field).kind();
     const PreparedTest test(request.test, kind);
     std::string value;
     const auto judge = [&](std::int32_t offset) {

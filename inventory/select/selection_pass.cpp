@@ -11,12 +11,14 @@ PassResult selection_pass(std::span<std::int32_t> entries, int start, int end,
     std::vector<std::int32_t> dropped;
     int kept = start;  // next place for a kept entry; never passes `next`
     int next = start;  // first entry not judged yet
+    // Positions are the index's ints; the span's iterator takes them as they are.
+    const auto at = entries.begin();
     while (next < end) {
-        const std::int32_t entry = entries[next];
+        const std::int32_t entry = at[next];
         const Verdict verdict = judge(entry);
         if (verdict == Verdict::stop) break;
         if (verdict == Verdict::keep)
-            entries[kept++] = entry;
+            at[kept++] = entry;
         else
             dropped.push_back(entry);
         ++next;
@@ -25,8 +27,7 @@ PassResult selection_pass(std::span<std::int32_t> entries, int start, int end,
     }
     // Unjudged entries close up behind the kept ones; the dropped ones follow,
     // the last dropped first, as taking each to the back would have left them.
-    const auto unjudged_begin = entries.begin() + next;
-    const auto moved_to = std::copy(unjudged_begin, entries.begin() + end, entries.begin() + kept);
+    const auto moved_to = std::copy(at + next, at + end, at + kept);
     std::copy(dropped.rbegin(), dropped.rend(), moved_to);
     const int judged_end = kept + (end - next);
     return {kept, judged_end};

@@ -17,7 +17,7 @@ std::string_view SortEntry::key() const {
 
 int SortEntry::position() const {
     int p = 0;
-    for (int i = 0; i < SORT_POSITION_DIGITS; ++i) p = p * 10 + (bytes[SORT_KEY_SIZE + i] - '0');
+    for (std::size_t i = 0; i < SORT_POSITION_DIGITS; ++i) p = p * 10 + (bytes[SORT_KEY_SIZE + i] - '0');
     return p;
 }
 
@@ -74,7 +74,7 @@ bool read_keys(Services& services, const InventoryFile& file, const FormDefiniti
         show_message_with(services.messages, MSG_LOAD_FILE, BoxStyle::error, file.path);
         return false;
     }
-    const FieldKind kind = definition.fields[static_cast<std::size_t>(field)].kind();
+    const FieldKind kind = definition.field(field).kind();
     std::array<unsigned char, SORT_KEY_SIZE> area{};
     std::string value;
     for (std::size_t k = 0; k < table.size(); ++k) {

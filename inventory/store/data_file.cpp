@@ -109,7 +109,7 @@ public:
             }
             const char* begin = window_.data() + at;
             const char* end = static_cast<const char*>(std::memchr(begin, RECORD_END, filled_ - at));
-            if (end != nullptr) return out.put(std::string_view(begin, end - begin + 1));
+            if (end != nullptr) return out.put(std::string_view(begin, end + 1));
             if (!out.put(std::string_view(begin, filled_ - at))) return false;
             at = filled_;
         }
@@ -318,10 +318,10 @@ bool build_index(Services& services, InventoryFile& file) {
         std::size_t got = 0;
         if (!data.read_fully(buffer.get(), SCAN_BUFFER_SIZE, got)) return finish(false);
         if (got == 0) break;
-        const char* chunk = buffer.get();
-        const char* end = chunk + got;
-        for (const char* p = chunk; (p = static_cast<const char*>(std::memchr(p, RECORD_END, end - p))); ++p) {
-            std::int64_t o = offset + (p - chunk);
+        const std::string_view chunk(buffer.get(), got);
+        for (std::size_t at = chunk.find(RECORD_END); at != std::string_view::npos;
+             at = chunk.find(RECORD_END, at + 1)) {
+            std::int64_t o = offset + static_cast<std::int64_t>(at);
             if (o >= last_start) continue;
             // More records than the index holds: indexing part of them would
             // let the next save drop the rest.
@@ -368,7 +368,7 @@ std::string record_bytes(const FormDefinition& definition, const RecordValues& v
     out.reserve(static_cast<std::size_t>(definition.field_count) * 16 + 64);
     for (int i = 0; i < definition.field_count; ++i) {
         std::string_view value = values.field(i);
-        if (definition.fields[static_cast<std::size_t>(i)].kind() == FieldKind::check_box)
+        if (definition.field(i).kind() == FieldKind::check_box)
             out += value_is_checked(value) ? "Yes" : "No";
         else
             append_cut(out, value, SLOT_SIZE - 1, true);
@@ -464,7 +464,7 @@ IoStatus write_compact(Services& services, const InventoryFile& file, const Form
         if (!ok) break;
         if (line[0] == 'P' || line[0] == 'p') {
             std::string rebuilt(1, line[0]);
-            for (const std::string& choice : definition.fields[static_cast<std::size_t>(i)].choices) {
+            for (const std::string& choice : definition.field(i).choices) {
                 // The last guard of the header: such a choice would split
                 // or shift its lines on the next open.
                 if (!storable_choice(choice)) continue;

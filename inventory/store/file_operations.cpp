@@ -167,7 +167,7 @@ std::string filter_pattern() {
 void blank_values(const FormDefinition& definition, RecordValues& values) {
     values.clear();
     for (int i = 0; i < definition.field_count; ++i) {
-        FieldKind k = definition.fields[i].kind();
+        FieldKind k = definition.field(i).kind();
         if (k == FieldKind::amount) values.set_field(i, ZERO_AMOUNT);
         if (k == FieldKind::date) values.set_field(i, EMPTY_DATE);
     }

@@ -196,7 +196,7 @@ FormDefinition parse_definition_text(std::string_view text) {
     }
     for (int i = 0; i < definition.field_count; ++i) {
         read_definition_line(reader, line, DEFINITION_LINE_MAX);
-        set_field_line(definition.fields[static_cast<std::size_t>(i)], line);
+        set_field_line(definition.field(i), line);
     }
     return definition;
 }
@@ -224,7 +224,7 @@ bool load_form_definition(Services& services, InventoryFile& file, FormDefinitio
     }
     for (int i = 0; ok && i < loaded.field_count; ++i) {
         ok = read_line(data, line, HEADER_LINE_MAX);
-        if (ok) set_field_line(loaded.fields[static_cast<std::size_t>(i)], line);
+        if (ok) set_field_line(loaded.field(i), line);
     }
     std::int64_t position = 0;
     std::int64_t length = 0;

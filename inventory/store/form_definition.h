@@ -96,6 +96,11 @@ struct FormDefinition {
     FormFont font;
     int field_count = resources::FIELD_COUNT;
     std::array<FieldDefinition, resources::MAX_FIELDS> fields;
+
+    // The field of a field number (0 to MAX_FIELDS - 1): field numbers are
+    // ints everywhere, as the form's controls and the record's slots take them.
+    FieldDefinition& field(int number) { return fields[static_cast<std::size_t>(number)]; }
+    const FieldDefinition& field(int number) const { return fields[static_cast<std::size_t>(number)]; }
 };
 
 // ---- The built-in definition text -----------------------------------------

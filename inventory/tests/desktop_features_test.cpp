@@ -51,14 +51,15 @@ TEST(SelectionTotals, CountsAndTotalsTheAskedFields) {
     const std::vector<std::vector<std::string>> records = {
         {"a", "10.00", "1.50"}, {"b", "", "2"}, {"c", "5.25"}};  // the last lacks field 2
     const std::vector<TotalledField> fields = {{2, "Insured Amount"}, {1, "Purchase Price"}};
-    SelectionTotals totals =
-        total_selection(3, fields, [&](int k) -> const std::vector<std::string>& { return records[k]; });
+    SelectionTotals totals = total_selection(
+        3, fields, [&](int k) -> const std::vector<std::string>& { return records[static_cast<std::size_t>(k)]; });
     EXPECT_EQ(totals.count, 3);
     ASSERT_EQ(totals.fields.size(), 2u);
     EXPECT_EQ(totals.fields[0].total, "3.50");
     EXPECT_EQ(totals.fields[1].total, "15.25");
     EXPECT_EQ(totals_line(totals), "3 records   Insured Amount 3.50   Purchase Price 15.25");
-    totals = total_selection(1, {}, [&](int k) -> const std::vector<std::string>& { return records[k]; });
+    totals = total_selection(
+        1, {}, [&](int k) -> const std::vector<std::string>& { return records[static_cast<std::size_t>(k)]; });
     EXPECT_EQ(totals_line(totals), "1 record");
 }
 

@@ -383,8 +383,9 @@ TEST(FoldCase, ChangesOnlyTheCapitalLettersAToZ) {
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     std::string folded = all;
     fold_case(folded);
-    for (int b = 1; b < 256; ++b) {
-        const auto c = static_cast<unsigned char>(folded[b - 1]);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const int b = static_cast<unsigned char>(all[i]);
+        const auto c = static_cast<unsigned char>(folded[i]);
         const int expected = (b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b;
         EXPECT_EQ(c, expected) << "byte " << b;
     }

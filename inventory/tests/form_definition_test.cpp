@@ -59,9 +59,9 @@ TEST(FieldTable, HoldsTheSeventeenFieldsWithTheirControlsAndLabels) {
                             "Insurer"};
     ASSERT_EQ(resources::FIELDS.size(), 17u);
     for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(resources::FIELDS[i].label, labels[i]);
-        EXPECT_EQ(resources::FIELDS[i].control_id, 10000 + i);
-        EXPECT_EQ(resources::FIELDS[i].label_id, 11000 + i);
+        EXPECT_EQ(resources::field_resource(i).label, labels[i]);
+        EXPECT_EQ(resources::field_resource(i).control_id, 10000 + i);
+        EXPECT_EQ(resources::field_resource(i).label_id, 11000 + i);
     }
     EXPECT_EQ(resources::FIELDS[9].control, resources::ControlType::amount);
     EXPECT_EQ(resources::FIELDS[13].control, resources::ControlType::date);
@@ -88,8 +88,8 @@ TEST(DefinitionText, BlankLinesAndLineEndsDoNotMatter) {
     EXPECT_EQ(a.layout.entry, b.layout.entry);
     EXPECT_EQ(a.font.face_name(), b.font.face_name());
     for (int i = 0; i < a.field_count; ++i) {
-        EXPECT_EQ(a.fields[i].letter, b.fields[i].letter);
-        EXPECT_EQ(a.fields[i].choices, b.fields[i].choices);
+        EXPECT_EQ(a.field(i).letter, b.field(i).letter);
+        EXPECT_EQ(a.field(i).choices, b.field(i).choices);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(DefinitionText, ReadsALineUpToTheMaximum) {
 TEST_F(FormDefinitionTest, ANewFileGivesTheBuiltInDefinition) {
     ASSERT_TRUE(open_bytes(HEADER));
     std::string kinds;
-    for (int i = 0; i < definition.field_count; ++i) kinds += definition.fields[i].letter;
+    for (int i = 0; i < definition.field_count; ++i) kinds += definition.field(i).letter;
     EXPECT_EQ(definition.field_count, 17);
     EXPECT_EQ(kinds, "PPEEEEPEEADEPDAAP");
     EXPECT_EQ(layout_of(definition.layout), layout_then_ends({2, 3, 4, 10, 9}));
@@ -123,7 +123,7 @@ TEST_F(FormDefinitionTest, ANewFileGivesTheBuiltInDefinition) {
     EXPECT_THAT(definition.fields[12].choices, ElementsAre("Appraisal", "Check", "Photo", "Receipt", "Video"));
     EXPECT_THAT(definition.fields[16].choices, ElementsAre("Homeowner's Policy"));
     for (int i : {0, 1, 6, 12, 16})
-        EXPECT_TRUE(std::is_sorted(definition.fields[i].choices.begin(), definition.fields[i].choices.end(),
+        EXPECT_TRUE(std::is_sorted(definition.field(i).choices.begin(), definition.field(i).choices.end(),
                                    [](auto& a, auto& b) { return choice_before(a, b); }));
     FormDefinition built_in = built_in_definition();
     EXPECT_EQ(built_in.layout.entry, definition.layout.entry);

@@ -352,7 +352,7 @@ TEST_P(FaultLoop, EveryFailingCallLeavesOldOrNewAndTheCommandCanBeRepeated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, FaultLoop, ::testing::ValuesIn(SCENARIOS),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Scenario>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace belvane::reliability

@@ -345,12 +345,12 @@ TEST_F(FontTest, OffersTheListedFacesOfSixToTenPointsStartingOnTheFormFont) {
     // The faces are those the filter keeps of what is installed, and the
     // file's face, heading them when it is not among them.
     const QStringList listed = report::listed_faces(report::installed_faces());
-    QStringList shown;
-    for (int i = 0; i < dialog.face_box()->count(); ++i) shown << dialog.face_box()->itemText(i);
+    QStringList faces_shown;
+    for (int i = 0; i < dialog.face_box()->count(); ++i) faces_shown << dialog.face_box()->itemText(i);
     const QString file_face = from_windows1252(definition.font.face_name());
     EXPECT_EQ(dialog.face_box()->currentText().compare(file_face, Qt::CaseInsensitive), 0);
-    if (!listed.contains(file_face, Qt::CaseInsensitive)) shown.removeFirst();
-    EXPECT_EQ(shown, listed);
+    if (!listed.contains(file_face, Qt::CaseInsensitive)) faces_shown.removeFirst();
+    EXPECT_EQ(faces_shown, listed);
     FormFont unchanged = dialog.chosen();
     EXPECT_EQ(unchanged.height, -13);
     EXPECT_EQ(unchanged.weight, 700);

@@ -62,7 +62,7 @@ protected:
         for (std::size_t k = 0; k < order.size(); ++k)
             file.index[static_cast<int>(k)] = offsets_[static_cast<std::size_t>(order[k])];
         file.total_count = static_cast<std::int16_t>(order.size());
-        file.selected_count = static_cast<std::int16_t>(selected < 0 ? order.size() : selected);
+        file.selected_count = selected < 0 ? file.total_count : static_cast<std::int16_t>(selected);
         file.saved_length = static_cast<std::int32_t>(bytes_.size());
     }
 

@@ -25,9 +25,10 @@ PassResult literal_pass(std::vector<std::int32_t>& entries, int start, int end, 
         if (v == Verdict::keep) {
             ++i;
         } else {
-            const std::int32_t out = entries[i];
-            std::move(entries.begin() + i + 1, entries.begin() + e, entries.begin() + i);
-            entries[e - 1] = out;
+            const auto at = entries.begin();
+            const std::int32_t out = at[i];
+            std::move(at + i + 1, at + e, at + i);
+            at[e - 1] = out;
             --e;
         }
         if ((e - i) % 10 == 0) progress_at.push_back(n - (e - i));
@@ -37,11 +38,14 @@ PassResult literal_pass(std::vector<std::int32_t>& entries, int start, int end, 
 
 TEST(SelectionPass, MatchesTheLiteralReorderingIncludingStops) {
     std::mt19937 random(20261220);
+    const auto below = [&random](int n) {
+        return static_cast<int>(random() % static_cast<std::mt19937::result_type>(n));
+    };
     for (int round = 0; round < 400; ++round) {
-        const int total = static_cast<int>(random() % 40);
-        const int start = total == 0 ? 0 : static_cast<int>(random() % (total + 1));
-        const int end = start + (total == start ? 0 : static_cast<int>(random() % (total - start + 1)));
-        std::vector<std::int32_t> entries(total);
+        const int total = below(40);
+        const int start = total == 0 ? 0 : below(total + 1);
+        const int end = start + (total == start ? 0 : below(total - start + 1));
+        std::vector<std::int32_t> entries(static_cast<std::size_t>(total));
         std::iota(entries.begin(), entries.end(), 100);
         std::vector<Verdict> verdicts;
         const bool with_stop = random() % 3 == 0;

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{
             "BothDateBounds", BOUGHT, {"05/03/95", "05/04/95", "05/02/95", "06/01/95"}, "5/3/95", "5-31-95", {0, 1}},
         RangeCase{"NoBoundSelectsNothing", BOUGHT, {"01/01/95", ""}, "", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Selection, CheckMarkGoesByTheFirstLetter) {
     definition.fields[YEAR].letter = 'b';
@@ -253,8 +253,8 @@ TEST_F(Selection, ValueReadsMatchLineByLineReads) {
             for (int j = 0; j < lines; ++j) ASSERT_TRUE(read_line(by_line, line.data(), 60));
             if (field == DESCRIPTION_FIELD) {
                 ASSERT_TRUE(read_line(by_line, line.data(), 1500));
-                std::string text(line.data());
-                EXPECT_EQ(value, text.substr(0, text.find('~')));
+                std::string description(line.data());
+                EXPECT_EQ(value, description.substr(0, description.find('~')));
             } else {
                 EXPECT_EQ(value, std::string(line.data()));
             }

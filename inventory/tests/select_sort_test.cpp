@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"CaseBlindPickValuesKeepTheirOrder", COLOR, {"blue", "Blue", "Black"}, false, {2, 0, 1}},
         OrderCase{"CaseSensitiveCapitalFirst", COLOR, {"blue", "Blue", "Black"}, true, {2, 1, 0}},
         OrderCase{"TextInByteOrder", ITEM, {"\xe9t\xe9", "zebra", "Apple", ""}, false, {3, 2, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Sorting, CheckBoxValuesAreFoldedNoBeforeYes) {
     definition.fields[YEAR].letter = 'B';

@@ -93,7 +93,7 @@ TEST_F(Store, CrLfLinesReadLikeLfLines) {
     EXPECT_EQ(definition.layout.entry, lf.layout.entry);
     EXPECT_EQ(definition.font.face_name(), "Arial");
     for (int i = 0; i < definition.field_count; ++i)
-        EXPECT_EQ(definition.fields[i].choices, lf.fields[i].choices) << "field " << i;
+        EXPECT_EQ(definition.field(i).choices, lf.field(i).choices) << "field " << i;
     RecordValues v;
     ASSERT_TRUE(read_record(services, file, file.index[0], definition, v));
     for (int i = 0; i < definition.field_count; ++i) EXPECT_EQ(v.field(i), lf_values.field(i));
@@ -488,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(Store, ReadRecordFailure,
                          ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {55}},
                                            FailureCase{"seek", FileOp::seek, 1, Fault::error, {55}},
                                            FailureCase{"read", FileOp::read, 1, Fault::error, {55}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class BuildIndexFailure : public PrimitiveFailure {};
 TEST_P(BuildIndexFailure, ShowsMessage51) {
@@ -500,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(Store, BuildIndexFailure,
                          ::testing::Values(FailureCase{"open", FileOp::open, 1, Fault::error, {51}},
                                            FailureCase{"seek", FileOp::seek, 1, Fault::error, {51}},
                                            FailureCase{"read", FileOp::read, 1, Fault::error, {51}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class AppendFailure : public PrimitiveFailure {};
 TEST_P(AppendFailure, ShowsMessage53AndLeavesEntryAndFileAsTheyWere) {
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(Store, AppendFailure,
                                            FailureCase{"disk_full", FileOp::write, 1, Fault::disk_full, {60}},
                                            FailureCase{"identity", FileOp::identity, 1, Fault::error, {53}},
                                            FailureCase{"close", FileOp::close, 1, Fault::error, {53}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class CompactFailure : public PrimitiveFailure {};
 TEST_P(CompactFailure, ShowsItsMessageAndLeavesTheDataFileUntouched) {
@@ -546,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"lock_target", FileOp::open, 3, Fault::error, {54}},
                       FailureCase{"rename", FileOp::rename, 1, Fault::error, {52}},
                       FailureCase{"resolve", FileOp::real_path, 1, Fault::error, {54}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Store, AFailedFirstAppendStopsTheSaveWith53Then54) {
     std::string original = HEADER + record({"Books"});
@@ -715,7 +715,7 @@ TEST_F(Store, NoPrimitiveLeavesAFileOpen) {
 // A save replaces the data file by a new one; the inventory keeps the
 // permissions its owner gave it (a private file stays private).
 TEST_F(Store, SaveKeepsThePermissionsOfTheDataFile) {
-    for (mode_t mode : {0600, 0640, 0664}) {
+    for (mode_t mode : std::initializer_list<mode_t>{0600, 0640, 0664}) {
         ASSERT_TRUE(open_bytes(HEADER + record({"Books"})));
         ASSERT_EQ(::chmod(file.path.c_str(), mode), 0);
         file.record_changed = true;

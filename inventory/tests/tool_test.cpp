@@ -545,7 +545,8 @@ TEST_F(ToolTest, AFileOfMoreRecordsThanTheProgramOpensStillGivesItsRecordsUp) {
 
     // What the message says to do: the rows into new files of at most 4999.
     std::string first = HEADING, second = HEADING;
-    for (int i = 1; i <= count; ++i) (i <= INDEX_SIZE - 1 ? first : second) += csv::format_row(rows.rows[i]);
+    for (std::size_t i = 1; i < rows.rows.size(); ++i)
+        (i < INDEX_SIZE ? first : second) += csv::format_row(rows.rows[i]);
     write_bytes(path_of("first.csv"), first);
     write_bytes(path_of("second.csv"), second);
     ASSERT_EQ(tool("new " + quoted("A.BVN")).status, 0);

@@ -179,10 +179,10 @@ bool find_records(Tool& tool, std::vector<std::int32_t>& offsets) {
         std::size_t got = 0;
         ok = data.read_fully(chunk.data(), chunk.size(), got);
         if (!ok || got == 0) break;
-        const char* begin = chunk.data();
-        const char* end = begin + got;
-        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, RECORD_END, end - p))); ++p) {
-            const std::int64_t o = offset + (p - begin);
+        const std::string_view block(chunk.data(), got);
+        for (std::size_t at = block.find(RECORD_END); at != std::string_view::npos;
+             at = block.find(RECORD_END, at + 1)) {
+            const std::int64_t o = offset + static_cast<std::int64_t>(at);
             if (o < last_start) offsets.push_back(static_cast<std::int32_t>(o + 1));
         }
         offset += static_cast<std::int64_t>(got);
@@ -338,7 +338,7 @@ std::string row_to_record(const FormDefinition& d, const csv::Row& row, const Op
         }
         for (char c : value)
             if (static_cast<unsigned char>(c) < 0x20) return name + ": holds a line break or another control character";
-        const FieldKind kind = d.fields[static_cast<std::size_t>(i)].kind();
+        const FieldKind kind = d.field(i).kind();
         if (kind == FieldKind::pick_list && value.find('|') != std::string::npos)
             return name + ": holds a \"|\", which a pick-list value cannot hold";
         std::string reason;

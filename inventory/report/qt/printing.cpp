@@ -20,8 +20,8 @@ std::vector<ListField> list_fields(const FormDefinition& definition) {
     std::vector<ListField> fields;
     int count = std::min<int>(definition.field_count, resources::FIELD_COUNT);
     for (int i = 0; i < count; ++i)
-        fields.push_back({std::string(resources::FIELDS[static_cast<std::size_t>(i)].label),
-                          definition.fields[static_cast<std::size_t>(i)].kind() == FieldKind::amount});
+        fields.push_back(
+            {std::string(resources::field_resource(i).label), definition.field(i).kind() == FieldKind::amount});
     return fields;
 }
 
@@ -145,7 +145,7 @@ private:
 
 std::string shown_value(const FormDefinition& definition, const RecordValues& values, int field) {
     std::string_view value = values.field(field);
-    if (definition.fields[static_cast<std::size_t>(field)].kind() == FieldKind::check_box)
+    if (definition.field(field).kind() == FieldKind::check_box)
         return !value.empty() && (value[0] == 'y' || value[0] == 'Y') ? "Yes" : "No";
     return std::string(value);
 }

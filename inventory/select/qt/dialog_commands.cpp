@@ -25,8 +25,7 @@ std::unique_ptr<SelectionDialog> make_selection_dialog(FileSession& session, int
     const InventoryFile& file = session.file;
     const bool all_selected = file.selected_count == file.total_count;
     const QString label = field_label(field);
-    const FieldKind kind =
-        is_field(session, field) ? session.definition.fields[static_cast<std::size_t>(field)].kind() : FieldKind::edit;
+    const FieldKind kind = is_field(session, field) ? session.definition.field(field).kind() : FieldKind::edit;
     switch (kind) {
     case FieldKind::amount:
     case FieldKind::date: return std::make_unique<RangeSelectDialog>(parent, label, field, all_selected);
@@ -35,8 +34,7 @@ std::unique_ptr<SelectionDialog> make_selection_dialog(FileSession& session, int
         // The choices as the field's list holds them now, added ones included.
         FormDefinition lists = session.definition;
         session.window.read_pick_lists(lists);
-        return std::make_unique<KeySelectDialog>(parent, label, field, all_selected, true,
-                                                 lists.fields[static_cast<std::size_t>(field)].choices);
+        return std::make_unique<KeySelectDialog>(parent, label, field, all_selected, true, lists.field(field).choices);
     }
     case FieldKind::edit: break;
     }
@@ -59,7 +57,7 @@ void select_records_command(FileSession& session, int field, QWidget* parent, co
 void sort_command(FileSession& session, int field, QWidget* parent, const HelpOpener& help, SortCounter& counter) {
     if (session.file.total_count == 0 || !is_field(session, field)) return;
     if (!prepare_command(session)) return;
-    const FieldKind kind = session.definition.fields[static_cast<std::size_t>(field)].kind();
+    const FieldKind kind = session.definition.field(field).kind();
     SortDialog dialog(parent, field_label(field), kind == FieldKind::edit || kind == FieldKind::pick_list);
     dialog.set_help(help);
     dialog.set_runner([&](const SortOptions& options, SortDisplay& display) {

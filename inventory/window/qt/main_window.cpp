@@ -344,7 +344,7 @@ void MainWindow::build_menu() {
         popups_.push_back(menu);
     }
     for (const MenuItem& item : MENU_105) {
-        QMenu* menu = popups_[item.popup];
+        QMenu* menu = popup(item.popup);
         if (!item.text) {
             menu->addSeparator();
             continue;
@@ -704,8 +704,8 @@ void MainWindow::fill_form(const FormDefinition& definition) {
     std::vector<FieldSetup> setups;
     for (int i = 0; i < definition.field_count; ++i) {
         FieldSetup setup;
-        setup.kind = kind_letter(definition.fields[i].kind());
-        setup.choices = definition.fields[i].choices;
+        setup.kind = kind_letter(definition.field(i).kind());
+        setup.choices = definition.field(i).choices;
         setups.push_back(setup);
     }
     form_->build_fields(setups);
@@ -731,7 +731,7 @@ bool MainWindow::check_record() {
     if (!form_ || session_->file.total_count == 0) return true;
     const FormDefinition& d = session_->definition;
     for (int i = 0; i < form_->field_count() && i < d.field_count; ++i) {
-        if (d.fields[i].kind() != FieldKind::date) continue;
+        if (d.field(i).kind() != FieldKind::date) continue;
         std::string text = form_->field_text(i).substr(0, 99);
         if (validate_date(text) && !normalize_date(text).year_refused) continue;
         form_->set_focused_field(form_->focus_box(i));
@@ -765,9 +765,9 @@ void MainWindow::read_form(RecordValues& values) const {
 void MainWindow::read_pick_lists(FormDefinition& definition) const {
     if (!form_) return;
     for (int i = 0; i < form_->field_count() && i < definition.field_count; ++i) {
-        if (definition.fields[i].kind() != FieldKind::pick_list || !form_->combo(i)) continue;
-        definition.fields[i].choices.clear();
-        definition.fields[i].choices = form_->stored_choices(i);
+        if (definition.field(i).kind() != FieldKind::pick_list || !form_->combo(i)) continue;
+        definition.field(i).choices.clear();
+        definition.field(i).choices = form_->stored_choices(i);
     }
 }
 

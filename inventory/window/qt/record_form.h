@@ -58,7 +58,7 @@ public:
     ~RecordForm() override;
 
     int field_count() const { return static_cast<int>(boxes_.size()); }
-    char kind(int field) const { return kinds_[field]; }
+    char kind(int field) const { return kinds_[static_cast<std::size_t>(field)]; }
     QString label(int field) const;
 
     // Values of the record shown, as stored (Windows-1252) texts.
@@ -82,7 +82,7 @@ public:
 
     // The box that takes the focus for a field (the combo box itself for a
     // pick list) and the inverse; -1 when `w` is none of them.
-    QWidget* focus_box(int field) const { return boxes_[field]; }
+    QWidget* focus_box(int field) const { return boxes_[static_cast<std::size_t>(field)]; }
     int field_of(const QWidget* w) const;
     QComboBox* combo(int field) const;
     DescriptionBox* description_box() const { return description_; }

@@ -73,8 +73,9 @@ bool SingleInstance::claim(const QString& file) {
                 emit activation_requested();
                 const QByteArray rest = request->mid(ACTIVATE.size());
                 if (rest.startsWith(OPEN) && rest.endsWith('\n')) {
-                    const QString file = QString::fromUtf8(rest.mid(OPEN.size()).chopped(1));
-                    if (!file.isEmpty() && !file.contains(QLatin1Char('\n'))) emit open_requested(file);
+                    const QString asked_file = QString::fromUtf8(rest.mid(OPEN.size()).chopped(1));
+                    if (!asked_file.isEmpty() && !asked_file.contains(QLatin1Char('\n')))
+                        emit open_requested(asked_file);
                 }
             });
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
