@@ -156,7 +156,8 @@ void scores_option(MenuOption& o, int key) {
         return;
     }
     if (is_select(key)) {
-        show_scores(load_scores(), 0);
+        // Without the name entry the score screen never ends the program.
+        static_cast<void>(show_scores(load_scores(), 0));
         draw_menu();
         return;
     }

@@ -44,7 +44,7 @@ int game_over_handler(int key) {
     return 0;
 }
 
-void end_round() {
+Ending end_round() {
     sound_game_over();
     game_over = GameOverState{};
     add_idle_handler(&game_over_record);
@@ -53,12 +53,13 @@ void end_round() {
     stop_tune(shared_tune);
     remove_idle_handler(&game_over_record);
     wait_key_or_ticks(PAUSE_TICKS);
-    record_result();
+    const Ending end = record_result();
     demo_mode = 0;
+    return end;
 }
 
-void start_up() {
-    graphics_start();
+Ending start_up() {
+    if (!graphics_start()) return ProgramEnd{GRAPHICS_FAILED_EXIT};
     PaletteRecord palette{};
     if (read_library_palette(LIBRARY, "sort.pcx", palette) == PICTURE_OK) apply_palette(palette);
     setvisualpage(1);
@@ -67,7 +68,7 @@ void start_up() {
     show_library_picture(LIBRARY, "tarvik.pcx", 0, 0, 1);
     add_idle_handler(&sparkle_record);
     add_idle_handler(&tune_player_record);
-    load_sprite_sheet(SPRITE_SHEET);
+    if (Ending end = load_sprite_sheet(SPRITE_SHEET)) return end;
     calibrate_delay();
     read_settings();
     wait_key_or_ticks(PAUSE_TICKS);
@@ -75,17 +76,19 @@ void start_up() {
     show_library_picture(LIBRARY, "menu.pcx", 0, 0, 0);
     wait_key_or_ticks(PAUSE_TICKS);
     setvisualpage(0);
+    return std::nullopt;
 }
 
-void menu_loop() {
+Ending menu_loop() {
     for (;;) {
         const int choice = run_menu();
-        if (choice == MENU_LEAVE) return;
+        if (choice == MENU_LEAVE) return std::nullopt;
         demo_mode = choice == MENU_COMPUTER ? 1 : 0;
         setup_round(1);
         const int result = play_round();
-        if (result == ROUND_LEAVE) return;
-        if (result == ROUND_OVER) end_round();
+        if (result == ROUND_LEAVE) return std::nullopt;
+        if (result == ROUND_OVER)
+            if (Ending end = end_round()) return end;
     }
 }
 
@@ -103,8 +106,13 @@ void leave_at_once() {
 
 int run_program() {
     set_quit_handler(&leave_at_once);
-    start_up();
-    menu_loop();
+    Ending end = start_up();
+    if (!end) end = menu_loop();
+    if (end) {
+        // Straight out, as a step asked: no shutdown tune, nothing more drawn.
+        graphics_stop();
+        return end->exit_code;
+    }
     shut_down();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "state/sprite_numbers.h"
 #include "timing/idle_handlers.h"
 #include "timing/timing.h"
+#include "platform/platform.h"
 
 inline constexpr int GAME_OVER_CODE_COUNT = 10;
 // Sprites that scroll through the line while the game-over tune plays.
@@ -29,16 +30,18 @@ int game_over_handler(int key);
 // Space ends it; it holds the keys while it runs.
 inline IdleHandler game_over_record{game_over_handler, 0, 1, 32};
 
-// Start-up, the menu loop and shutdown; the exit code (0).
+// Start-up, the menu loop and shutdown; the exit code: 0, or the code of a
+// step that ended the program, after closing the graphics.
 int run_program();
 // Start-up up to the menu: graphics, title pictures, idle handlers, sprite
-// sheet, delay calibration, settings.
-void start_up();
-// The menu and the rounds until Esc.
-void menu_loop();
+// sheet, delay calibration, settings. Ends the program when the graphics or
+// the sprite sheet fail.
+[[nodiscard]] Ending start_up();
+// The menu and the rounds until Esc; Esc in the name entry ends the program.
+[[nodiscard]] Ending menu_loop();
 void shut_down();
 // A quit request from the window system or a signal (request_quit): the
 // speaker off, the graphics closed, exit code 0; nothing is recorded.
 [[noreturn]] void leave_at_once();
 // The game-over sequence and the recording of the result.
-void end_round();
+[[nodiscard]] Ending end_round();

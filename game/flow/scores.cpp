@@ -8,7 +8,6 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "rules/play_loop.h"
-#include "screen/graphics_start.h"
 #include "screen/image_library.h"
 #include "screen/tile_grid.h"
 #include "sound/speaker.h"
@@ -57,7 +56,7 @@ void score_date_text(const ScoreRecord& record, char (&text)[16]) {
     std::snprintf(text, sizeof text, "%2d.%2d.%2d", record.month, record.day, year);
 }
 
-void show_scores(int count, int entry) {
+Ending show_scores(int count, int entry) {
     show_library_picture("tarvik.dat", "hs.pcx", 0, 0, 0);
     draw_text(OBJECTS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_objects);
     draw_text(STACKS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_stacks);
@@ -77,15 +76,18 @@ void show_scores(int count, int entry) {
         settextjustify(LEFT_TEXT, TOP_TEXT);
     }
     if (entry) {
-        if (entry_row >= 0) enter_name(SCORE_NAME_X, score_row_y(entry_row), score_table.slots[entry_row].name);
+        if (entry_row >= 0)
+            if (Ending end = enter_name(SCORE_NAME_X, score_row_y(entry_row), score_table.slots[entry_row].name))
+                return end;
     } else {
         flush_keys();
         wait_key_or_ticks(SCORE_WAIT_TICKS);
     }
     flush_keys();
+    return std::nullopt;
 }
 
-void enter_name(int x, int y, char* name) {
+Ending enter_name(int x, int y, char* name) {
     int length = 0;
     int demo_at = 0;
     int choice = -1;  // the letter Up and Down show at the cursor, -1 for the cursor itself
@@ -103,7 +105,7 @@ void enter_name(int x, int y, char* name) {
         const int key = next_name_key(demo_at);
         if (key == KEY_NONE) {
             name[length] = 0;
-            return;
+            return std::nullopt;
         }
         if (key == KEY_ENTER) {
             // The name as shown: a letter being chosen counts.
@@ -111,12 +113,9 @@ void enter_name(int x, int y, char* name) {
             if (choice >= 0) append(CHOOSABLE[choice]);
             name[length] = 0;
             wait_key_or_ticks(NAME_WAIT_AFTER_ENTER);
-            return;
+            return std::nullopt;
         }
-        if (key == KEY_ESC) {
-            graphics_stop();
-            end_program(0);
-        }
+        if (key == KEY_ESC) return ProgramEnd{0};
         if (key == KEY_UP || key == KEY_DOWN) {
             if (length >= SCORE_NAME_LENGTH) {
                 sound_error();
@@ -166,7 +165,7 @@ void enter_name(int x, int y, char* name) {
     }
 }
 
-void record_result() {
+Ending record_result() {
     std::string path;
     const bool have_path = score_file_path(path);
     int n = load_scores();
@@ -174,10 +173,10 @@ void record_result() {
     for (int i = 0; i < n; ++i) score_table.slots[i].new_entry = 0;
 
     const RoundState& r = round_state;
-    if (r.stacks_done == 0) return;
+    if (r.stacks_done == 0) return std::nullopt;
     std::int32_t position = -1;
     if (n == SCORE_TABLE_SIZE) {
-        if (score_table.slots[n - 1].score >= r.score) return;
+        if (score_table.slots[n - 1].score >= r.score) return std::nullopt;
         n = SCORE_TABLE_SIZE - 1;
         position = score_table.slots[n].position;
     }
@@ -197,15 +196,19 @@ void record_result() {
     ++n;
     sort_scores(n);
 
-    show_scores(n, 1);
+    if (Ending end = show_scores(n, 1)) {
+        score_table = kept;
+        return end;
+    }
 
     if (demo_mode || !have_path) {
         score_table = kept;
-        return;
+        return std::nullopt;
     }
     if (path.empty()) {
         score_table.memory_count = n;
-        return;
+        return std::nullopt;
     }
     write_scores(path, n);
+    return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // The score screen over "hs.pcx" and the name entry of a new result.
 #pragma once
 
+#include "platform/platform.h"
+
 // Score screen layout: the rows of the ten records and the colours.
 inline constexpr int SCORE_FIRST_ROW_Y = 115;
 inline constexpr int SCORE_ROWS_SPAN = 170;  // y of row i: 115 + i x 170 / 9
@@ -20,11 +22,13 @@ int score_row_y(int i);
 struct ScoreRecord;
 void score_date_text(const ScoreRecord& record, char (&text)[16]);
 // Draws the first `count` records of score_table; with `entry`, the player
-// names the one marked new, otherwise the screen waits for a key.
-void show_scores(int count, int entry);
+// names the one marked new, otherwise the screen waits for a key. Only the
+// name entry ends the program.
+[[nodiscard]] Ending show_scores(int count, int entry);
 // Up to 8 characters typed at (x, y) into the 9-byte name. Esc ends the
-// program at once, writing nothing.
-void enter_name(int x, int y, char* name);
+// program at once (exit code 0), and nothing is written.
+[[nodiscard]] Ending enter_name(int x, int y, char* name);
 // Enters the round's result if it is good enough, shows the score screen
 // with the name entry, and keeps the table (not for a demonstration round).
-void record_result();
+// Esc in the name entry ends the program, and nothing is kept.
+[[nodiscard]] Ending record_result();

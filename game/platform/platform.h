@@ -2,6 +2,8 @@
 // the SDL back end in the program, by a headless back end in tests).
 #pragma once
 
+#include <optional>
+
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -22,6 +24,16 @@ const Platform& platform();
 
 // Ends the program with the exit code, after flushing standard output.
 [[noreturn]] void end_program(int code);
+
+// The end of the program a step of the run asks for (a file it cannot do
+// without, Esc in the name entry). The step says why where it knows, then
+// returns this to the program's top level, which closes the graphics and
+// ends with `exit_code`.
+struct ProgramEnd {
+    int exit_code = 0;
+};
+// What such a step returns: empty while the run goes on.
+using Ending = std::optional<ProgramEnd>;
 
 // A request from outside the game to end it now: the window's close button,
 // SIGTERM or SIGINT. The back ends call request_quit() whatever the game is

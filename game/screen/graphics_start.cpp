@@ -5,10 +5,9 @@
 #include <new>
 
 #include "platform/graphics.h"
-#include "platform/platform.h"
 #include "screen/image_library.h"
 
-void graphics_start() {
+bool graphics_start() {
     picture_reader_set_display();
     // Allocated once and kept for the run; without it pictures go through the
     // reader's own small buffer.
@@ -19,9 +18,10 @@ void graphics_start() {
     initgraph(&driver, &mode, "");
     if (const int error = graphresult(); error != grOk) {
         std::printf("\nGraphic error: %s\n", grapherrormsg(error));
-        end_program(1);
+        return false;
     }
     settextjustify(LEFT_TEXT, TOP_TEXT);
+    return true;
 }
 
 void graphics_stop() { closegraph(); }

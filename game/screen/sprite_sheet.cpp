@@ -11,7 +11,6 @@
 #include "files/game_files.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "screen/graphics_start.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ SpriteTable& sprite_table() { return table; }
 
 int clamp_sprite(int tile) { return tile > table.count ? table.count : tile; }
 
-void load_sprite_sheet(const char* file_name) {
+Ending load_sprite_sheet(const char* file_name) {
     GameFile file;
     std::int64_t length = 0;
     // Finding the file's place takes a little memory; none left is the
@@ -34,17 +33,15 @@ void load_sprite_sheet(const char* file_name) {
     try {
         if (file_name) path = data_file_path(file_name);
     } catch (const std::exception&) {
-        graphics_stop();
         std::printf("%s", ALLOCATION_FAILED);
-        end_program(255);
+        return ProgramEnd{SHEET_NO_MEMORY_EXIT};
     }
     // A sheet that is not a regular file, or whose size cannot be told, is
     // as good as missing.
     if (!file_name || !file.open(path, GameFileMode::read) || !file.size(length)) {
         file.close();
         std::printf("\nCan't find file %s", file_name ? file_name : "");
-        graphics_stop();
-        end_program(0);
+        return ProgramEnd{SHEET_MISSING_EXIT};
     }
     const std::size_t size = imagesize(0, 0, SPRITE_WIDTH - 1, SPRITE_HEIGHT - 1);
     // Sprites past the highest tile number are never drawn: a longer file
@@ -55,9 +52,8 @@ void load_sprite_sheet(const char* file_name) {
     std::unique_ptr<SpriteEntry[]> entries(new (std::nothrow) SpriteEntry[count + 1]);
     if (!entries) {
         file.close();
-        graphics_stop();
         std::printf("%s", ALLOCATION_FAILED);
-        end_program(255);
+        return ProgramEnd{SHEET_NO_MEMORY_EXIT};
     }
     std::size_t loaded = 0;
     for (std::size_t k = 1; k <= count; ++k) {
@@ -79,4 +75,5 @@ void load_sprite_sheet(const char* file_name) {
     table.count = static_cast<int>(loaded);
     table.record_size = size;
     table.entries = std::move(entries);
+    return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/platform.h"
+
 constexpr int SPRITE_WIDTH = 26;
 constexpr int SPRITE_HEIGHT = 20;
 // The highest tile number any screen draws: the most sprites a sheet can
@@ -27,12 +29,14 @@ struct SpriteTable {
 SpriteTable& sprite_table();
 
 // Loads the sheet. A sheet that cannot be opened (or is no regular file: a
-// directory, a FIFO, a device) prints "\nCan't find file
-// <name>", closes the graphics and ends the program with exit code 0; no
-// memory for the table ends it with "\n ERROR: Memory allocation failed!" and
-// exit code 255; no memory for one sprite prints that message and keeps the
-// sprites loaded so far.
-void load_sprite_sheet(const char* file_name);
+// directory, a FIFO, a device) prints "\nCan't find file <name>" and ends
+// the program with SHEET_MISSING_EXIT; no memory for the table prints
+// "\n ERROR: Memory allocation failed!" and ends it with
+// SHEET_NO_MEMORY_EXIT; no memory for one sprite prints that message and
+// keeps the sprites loaded so far.
+[[nodiscard]] Ending load_sprite_sheet(const char* file_name);
+inline constexpr int SHEET_MISSING_EXIT = 0;
+inline constexpr int SHEET_NO_MEMORY_EXIT = 255;
 
 // A tile number as drawn: above the sprite count it is the last sprite.
 int clamp_sprite(int tile);

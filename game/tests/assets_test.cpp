@@ -55,7 +55,7 @@ protected:
     }
     void SetUp() override {
         HeadlessTest::SetUp();
-        graphics_start();
+        ASSERT_TRUE(graphics_start());
     }
 
     static std::string library() { return (*dir_ / art::LIBRARY_FILE).string(); }
@@ -184,7 +184,7 @@ TEST_F(AssetsTest, SheetHoldsEveryTileTheGameDrawsAsImageBlocks) {
         EXPECT_EQ(le16(bytes, 326u * k), 25);
         EXPECT_EQ(le16(bytes, 326u * k + 2), 19);
     }
-    load_sprite_sheet(sheet().c_str());
+    ASSERT_EQ(load_sprite_sheet(sheet().c_str()), std::nullopt);
     ASSERT_EQ(sprite_table().count, art::SPRITE_COUNT);
     const std::vector<int> used = art::used_tile_numbers();
     EXPECT_EQ(used.back(), art::SPRITE_COUNT);
@@ -414,7 +414,7 @@ protected:
         PaletteRecord palette{};
         ASSERT_EQ(read_library_palette(library().c_str(), "sort.pcx", palette), PICTURE_OK);
         apply_palette(palette);
-        load_sprite_sheet(sheet().c_str());
+        ASSERT_EQ(load_sprite_sheet(sheet().c_str()), std::nullopt);
         ASSERT_EQ(sprite_table().count, art::SPRITE_COUNT);
     }
     void save(const std::string& name) {

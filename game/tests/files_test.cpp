@@ -167,7 +167,7 @@ protected:
     void enter(std::uint16_t score, const std::string& name = "Zed") {
         round_state.score = score;
         type_text(name + "\r");
-        record_result();
+        EXPECT_EQ(record_result(), std::nullopt);
     }
     std::vector<ScoreRecord> file_records() const {
         const std::string bytes = read("result.srt");
@@ -200,7 +200,7 @@ TEST_F(ScoreFile, TenPerGroupAnEqualScoreIsRefusedOneMoreReplacesTheTenthInPlace
     const std::string before = read("result.srt");
 
     round_state.score = 100;
-    record_result();
+    EXPECT_EQ(record_result(), std::nullopt);
     EXPECT_EQ(read("result.srt"), before) << "a score equal to the tenth does not enter";
     EXPECT_EQ(error_beeps(), 0);
 
@@ -254,7 +254,7 @@ TEST_F(ScoreFile, TornAndGarbageFilesNeverCrashAndAppendAfterTheLastWholeRecord)
     const int n = load_scores();
     EXPECT_EQ(n, 10);
     for (int i = 0; i < n; ++i) EXPECT_LE(std::strlen(score_table.slots[i].name), 8u);
-    show_scores(n, 0);  // draws whatever the bytes hold
+    EXPECT_EQ(show_scores(n, 0), std::nullopt);  // draws whatever the bytes hold
 }
 
 TEST_F(ScoreFile, ARoundWithoutACompletedStackShowsNothingAndWritesNothing) {
@@ -290,7 +290,7 @@ TEST_F(ScoreFile, ADemonstrationResultIsTypedAsPcDemoThenForgotten) {
         demo_mode = 1;
         round_state.score = 90;
         const std::uint32_t start = now();
-        record_result();
+        EXPECT_EQ(record_result(), std::nullopt);
         const std::uint32_t took = now() - start;
         EXPECT_GE(took, 8u * DEMO_NAME_TICKS) << "eight keys, one every 6 ticks";
         EXPECT_LT(took, 8u * DEMO_NAME_TICKS + 20);
@@ -307,7 +307,7 @@ TEST_F(ScoreFile, ShowScoresDrawsTheLayoutsFormats) {
     r.new_entry = 1;
     score_table.slots[0] = r;
     score_table.slots[1] = record(7);
-    show_scores(2, 0);
+    EXPECT_EQ(show_scores(2, 0), std::nullopt);
     Display shown = display();
 
     display().clear_page(0);
@@ -332,7 +332,7 @@ protected:
     char name[SCORE_NAME_LENGTH + 1] = {};
     void type(std::initializer_list<int> keys) {
         type_keys(keys);
-        enter_name(122, 115, name);
+        EXPECT_EQ(enter_name(122, 115, name), std::nullopt);
     }
 };
 
@@ -386,15 +386,14 @@ TEST_F(NameEntry, ErasingRestoresTheBackground) {
 }
 
 TEST_F(NameEntry, EscEndsTheProgramWithoutWriting) {
-    EXPECT_EXIT(
-        {
-            round_state.stacks_done = 1;
-            round_state.score = 10;
-            type_text("Ab\x1b");
-            record_result();
-        },
-        ::testing::ExitedWithCode(0), "");
+    round_state.stacks_done = 1;
+    round_state.score = 10;
+    type_text("Ab\x1b");
+    const Ending end = record_result();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exit_code, 0);
     EXPECT_FALSE(exists("result.srt"));
+    EXPECT_EQ(load_scores(), 0) << "nothing is kept";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 class HeadlessPlatformTest : public HeadlessTest {};
 
 TEST_F(HeadlessPlatformTest, ThePngShowsTheVisiblePageInPaletteColours) {
-    graphics_start();
+    ASSERT_TRUE(graphics_start());
     PaletteRecord palette = DEFAULT_PALETTE;
     palette[3] = 0x14;
     apply_palette(palette);

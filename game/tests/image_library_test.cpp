@@ -10,7 +10,7 @@ class ImageLibraryTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        graphics_start();
+        ASSERT_TRUE(graphics_start());
     }
     // The page's pixels agree with the image at (x0, y0) where the image lies.
     ::testing::AssertionResult page_shows(int page, const IndexedImage& image, int x0 = 0, int y0 = 0) {
@@ -105,7 +105,7 @@ TEST_F(ImageLibraryTest, PicturesNeedTheGraphicsMode) {
     const std::string lib = one_picture_library(pattern_image(16, 16));
     graphics_stop();
     EXPECT_EQ(show_library_picture(lib.c_str(), "sort.pcx", 0, 0, 0), PICTURE_WRONG_MODE);
-    graphics_start();
+    ASSERT_TRUE(graphics_start());
     EXPECT_EQ(show_library_picture(lib.c_str(), "sort.pcx", 0, 0, 2), PICTURE_WRONG_MODE);
     EXPECT_EQ(show_library_picture(lib.c_str(), "sort.pcx", 0, 0, 1), PICTURE_OK);
 }

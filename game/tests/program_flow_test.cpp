@@ -1,9 +1,12 @@
 // The game-over sequence at the end of a round: the codes scrolling through
 // the line with the tune, Space and Esc during the wait, and the result
 // handed to the score table.
+#include <gmock/gmock.h>
+
 #include "flow/program_flow.h"
 #include "flow_fixture.h"
 #include "platform/keyboard.h"
+#include "screen/graphics_start.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST_F(GameOver, TheCodesScrollInFromTheRightOneCellEvery4Ticks) {
 
 TEST_F(GameOver, TheSequenceLastsThe396And82TickWaitsAndTheAnimationEndsWithTheTune) {
     const std::uint32_t start = now();
-    end_round();
+    EXPECT_EQ(end_round(), std::nullopt);
     const std::uint32_t took = now() - start;
     EXPECT_GE(took, 396u + 82u);
     EXPECT_LT(took, 396u + 82u + 30u);
@@ -74,7 +77,7 @@ TEST_F(GameOver, SpaceEndsTheAnimationAtOnceAndClearsTheLine) {
 TEST_F(GameOver, EscCutsTheWaitShortWithoutLeaving) {
     type_keys({KEY_ESC}, 20);
     const std::uint32_t start = now();
-    end_round();
+    EXPECT_EQ(end_round(), std::nullopt);
     EXPECT_LT(now() - start, 150u);
     EXPECT_FALSE(line_is_empty()) << "Esc does not reach the animation";
 }
@@ -85,11 +88,44 @@ TEST_F(GameOver, AQualifyingResultGoesToTheScoreTable) {
     demo_mode = 0;
     const std::uint32_t entry_at = now() + 396 + 82 + 20;
     for (const char* c = "Ed\r"; *c; ++c) host.push_key(*c, entry_at + static_cast<std::uint32_t>(c - "Ed\r") * 5);
-    end_round();
+    EXPECT_EQ(end_round(), std::nullopt);
     ASSERT_EQ(load_scores(), 1);
     EXPECT_STREQ(score_table.slots[0].name, "Ed");
     EXPECT_EQ(+score_table.slots[0].score, 777u);
     EXPECT_EQ(+score_table.slots[0].stacks, 3);
+}
+
+TEST_F(GameOver, EscInTheNameEntryEndsTheRoundsAndTheProgram) {
+    round_state.stacks_done = 3;
+    round_state.score = 777;
+    const std::uint32_t entry_at = now() + 396 + 82 + 20;
+    host.push_key('E', entry_at);
+    host.push_key(KEY_ESC, entry_at + 5);
+    const Ending end = end_round();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exit_code, 0);
+    EXPECT_FALSE(exists("result.srt"));
+}
+
+// A start-up step that cannot go on ends the program through the flow: its
+// message, the graphics closed, its exit code, and nothing after it runs.
+class StartUpEnd : public FlowTest {};
+
+TEST_F(StartUpEnd, AGraphicsFailureEndsWithCode1) {
+    host.video_fails = true;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run_program(), GRAPHICS_FAILED_EXIT);
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::StartsWith("\nGraphic error: "));
+    EXPECT_EQ(idle_chain().count, 1) << "no idle handlers added after it";
+}
+
+TEST_F(StartUpEnd, AMissingSpriteSheetEndsWithCode0AndClosesTheGraphics) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run_program(), SHEET_MISSING_EXIT);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nCan't find file particle.bin");
+    EXPECT_FALSE(host.video_open);
+    EXPECT_FALSE(host.display.graphics_mode);
+    EXPECT_LT(now(), static_cast<std::uint32_t>(PAUSE_TICKS)) << "no title wait after it";
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
         round_state.stacks_done = 2;
         round_state.score = score;
         type_text(name + "\r");
-        record_result();
+        EXPECT_EQ(record_result(), std::nullopt);
     }
 };
 

@@ -70,7 +70,7 @@ TEST(SdlSpeaker, TheSpeakerPlaysASquareWaveOfTheFrequency) {
     {
         SdlPlatform sdl;
         sdl.install();
-        graphics_start();
+        ASSERT_TRUE(graphics_start());
         ASSERT_TRUE(sdl.audio_available());
         platform().speaker->on(440);
         platform().clock->sleep_ms(600);
@@ -108,7 +108,7 @@ TEST(SdlSpeaker, WithoutAnAudioDeviceTheGameRunsSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlPlatform sdl;
     sdl.install();
-    graphics_start();
+    ASSERT_TRUE(graphics_start());
     EXPECT_EQ(graphresult(), grOk);
     EXPECT_FALSE(sdl.audio_available());
     platform().speaker->on(1000);

@@ -132,7 +132,7 @@ protected:
     void SetUp() override {
         sdl = std::make_unique<SdlPlatform>(SdlWindowOptions{false, 1, false, true});
         sdl->install();
-        graphics_start();
+        ASSERT_TRUE(graphics_start());
         // Every colour beside every other, across and down, with edges that
         // fall inside window pixels at any size.
         Display& d = sdl->display;

@@ -62,7 +62,7 @@ protected:
         std::filesystem::create_directories(dir);
         sdl = std::make_unique<SdlPlatform>();
         sdl->install();
-        graphics_start();
+        ASSERT_TRUE(graphics_start());
     }
     void TearDown() override {
         graphics_stop();
@@ -113,7 +113,7 @@ TEST_F(SdlWindowTest, APictureTilesAndTextShowInTheWindow) {
         for (int x = 0; x < 26; ++x) sprite.at(x, 0) = sprite.at(x, 19) = 15;
         blocks.push_back(encode_image_block(sprite));
     }
-    load_sprite_sheet(file("particle.bin", build_sprite_sheet(blocks)).c_str());
+    ASSERT_EQ(load_sprite_sheet(file("particle.bin", build_sprite_sheet(blocks)).c_str()), std::nullopt);
     std::uint16_t tiles[] = {1, 2, 3, 4, 5, 6};
     TileBlock block{3, 2, tiles};
     ASSERT_EQ(place_block(9, 3, block), 1);
@@ -259,7 +259,7 @@ TEST(SdlAcceleratedWindowTest, ChangedAreasReachTheWindowAndTheRestStays) {
     setenv("SDL_RENDER_DRIVER", "opengl", 1);
     auto sdl = std::make_unique<SdlPlatform>();
     sdl->install();
-    graphics_start();
+    ASSERT_TRUE(graphics_start());
     unsetenv("SDL_RENDER_DRIVER");
     if (!sdl->accelerated()) {
         graphics_stop();

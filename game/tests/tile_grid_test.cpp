@@ -1,8 +1,8 @@
 // Graphics start-up, the sprite sheet, the tile grid with its cache and the
 // text and box operations.
-#include <cstdio>
+#include <gmock/gmock.h>
+
 #include <cstring>
-#include <unistd.h>
 
 #include "platform_fixture.h"
 
@@ -21,14 +21,14 @@ class TileGridTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        graphics_start();
+        ASSERT_TRUE(graphics_start());
     }
     void load_sheet(int count, std::size_t extra_bytes = 0) {
         std::vector<ByteVector> blocks;
         for (int k = 1; k <= count; ++k) blocks.push_back(encode_image_block(sprite_image(k)));
         ByteVector sheet = build_sprite_sheet(blocks);
         sheet.insert(sheet.end(), extra_bytes, 0x55);
-        load_sprite_sheet(file("particle.bin", sheet).c_str());
+        ASSERT_EQ(load_sprite_sheet(file("particle.bin", sheet).c_str()), std::nullopt);
     }
     // Which sprite a cell shows, judged by its centre and top row; -1 if none.
     int shown_at(int column, int row) {
@@ -166,7 +166,7 @@ TEST_F(TileGridTest, DamagedSpriteHeadersDrawNothing) {
     sheet[0] = 0xFF;  // sprite 1 claims to be 65536 pixels wide
     sheet[1] = 0xFF;
     sheet[326 + 2] = 7;  // sprite 2 claims 8 rows: it fits its record and draws them
-    load_sprite_sheet(file("particle.bin", sheet).c_str());
+    ASSERT_EQ(load_sprite_sheet(file("particle.bin", sheet).c_str()), std::nullopt);
     ASSERT_EQ(sprite_table().count, 2);
     draw_tile(1, 1, 1);
     for (int y = 20; y < 40; ++y)
@@ -247,24 +247,27 @@ TEST_F(TileGridTest, GetimageAndPutimageRoundTripAtAnyColumn) {
     EXPECT_EQ(display().pixel(0, 625, 3), 0);
 }
 
-using StartUpDeathTest = TileGridTest;
-
-// Standard output goes to standard error so the death test can read it.
-void stdout_to_stderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-}
-
-TEST_F(StartUpDeathTest, AMissingSpriteSheetEndsTheProgramWithCodeZero) {
+// Start-up failures say why on standard output and hand the program's end,
+// with its exit code, back to the flow.
+TEST_F(TileGridTest, AMissingSpriteSheetEndsTheProgramWithCodeZero) {
     const std::string missing = path("particle.bin");
-    EXPECT_EXIT((stdout_to_stderr(), load_sprite_sheet(missing.c_str())), ::testing::ExitedWithCode(0),
-                "\nCan't find file .*particle\\.bin");
+    ::testing::internal::CaptureStdout();
+    const Ending end = load_sprite_sheet(missing.c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nCan't find file " + missing);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exit_code, 0);
+    EXPECT_EQ(sprite_table().count, 0);
+    EXPECT_TRUE(display().graphics_mode) << "the flow closes the graphics";
 }
 
-TEST_F(StartUpDeathTest, AGraphicsFailureEndsTheProgramWithCodeOne) {
+TEST_F(TileGridTest, AGraphicsFailureEndsTheProgramWithCodeOne) {
     graphics_stop();
     host->video_fails = true;
-    EXPECT_EXIT((stdout_to_stderr(), graphics_start()), ::testing::ExitedWithCode(1), "\nGraphic error: .+\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(graphics_start());
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::MatchesRegex("\nGraphic error: .+\n"));
+    EXPECT_FALSE(display().graphics_mode);
+    EXPECT_EQ(GRAPHICS_FAILED_EXIT, 1);
 }
 
 TEST_F(TileGridTest, GraphicsStartSetsTheModeAndTopLeftText) {
