@@ -64,7 +64,7 @@ double time_processes(const std::vector<std::string>& argv, int runs) {
 int decode_once(const char* library) {
     HeadlessPlatform host;
     host.install();
-    graphics_start();
+    if (!graphics_start()) return 1;
     return show_library_picture(library, "sort.pcx", 0, 0, 0) == PICTURE_OK ? 0 : 1;
 }
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
     HeadlessPlatform host;
     host.install();
-    graphics_start();
+    if (!graphics_start()) return 1;
     const int decodes = 2000;
     auto start = WallClock::now();
     for (int i = 0; i < decodes; ++i)

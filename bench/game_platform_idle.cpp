@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     SdlPlatform sdl;
     sdl.install();
-    graphics_start();
+    if (!graphics_start()) return 1;
     fill_box(1, 0, 0, 639, 349);
     draw_text(200, 160, 14, "Idling for 10 seconds");
     wait_key_or_ticks(5);  // the first frame, and audio start-up

@@ -364,7 +364,7 @@ Moment measure_peer(const std::string& self, bool fullscreen, int screen_w, int 
 int run_present() {
     SdlPlatform sdl(SdlWindowOptions{false, 0, false, true});
     sdl.install();
-    graphics_start();
+    if (!graphics_start()) return 1;
     if (!platform().display || !platform().display->graphics_mode) return 1;
     for (int row = 0; row < 18; ++row)
         for (int col = 0; col < 25; ++col) {

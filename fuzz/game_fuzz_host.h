@@ -1,6 +1,8 @@
 // The one headless platform a fuzz target draws on, set up on first use.
 #pragma once
 
+#include <cstdlib>
+
 #include "platform/headless.h"
 #include "screen/graphics_start.h"
 
@@ -8,7 +10,7 @@ inline HeadlessPlatform& fuzz_host() {
     static HeadlessPlatform* host = [] {
         auto* h = new HeadlessPlatform;
         h->install();
-        graphics_start();
+        if (!graphics_start()) std::abort();
         return h;
     }();
     return *host;

@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_table(n);
     // Keys from a later tick on, so that the screens' flush_keys leave them.
     host.push_key(' ', host.peek_ticks() + 4);
-    show_scores(n, 0);
+    fuzz_require(!show_scores(n, 0));
 
     const bool enters = pick < 200 && (n < SCORE_TABLE_SIZE || score_table.slots[n - 1].score < ROUND_SCORE);
     round_state.stacks_done = pick < 200 ? 1 + pick % 3 : 0;
     round_state.score = ROUND_SCORE;
     const std::uint32_t now = host.peek_ticks();
     for (std::uint32_t i = 0; const char c : std::string_view("Fuzz\r")) host.push_key(c, now + 4 + 2 * i++);
-    record_result();
+    fuzz_require(!record_result());
     fuzz_require(host.keys_waiting() == 0 || !enters);
     host.advance_us(60'000'000);
     host.flush();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
-    load_sprite_sheet(path.c_str());
+    if (load_sprite_sheet(path.c_str())) return 0;
 
     const int count = sprite_table().count;
     std::vector<std::uint16_t> tiles(static_cast<std::size_t>(count) + 2);

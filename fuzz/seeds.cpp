@@ -148,7 +148,7 @@ void game_file_seeds(const fs::path& work) {
         std::uint32_t at = host.peek_ticks() + 4;
         for (const char* c = names[k]; *c; ++c, at += 2) host.push_key(*c, at);
         host.push_key('\r', at);
-        record_result();
+        if (record_result()) std::abort();
     }
     seed("fuzz_game_scores", "three_results", std::string(1, '\0') + read_file(work / SCORE_FILE));
 
