@@ -22,25 +22,25 @@ namespace {
 constexpr const char* LIBRARY = "tarvik.dat";
 constexpr const char* SPRITE_SHEET = "particle.bin";
 
-IdleHandler tune_player_record{tune_player, 0, 0, 0};
+IdleHandler tune_player_record = idle_record<tune_player>(tune_list);
 
 }  // namespace
 
-int game_over_handler(int key) {
+int game_over_handler(GameOverState& g, int key) {
     RoundState& r = round_state;
     const int length = game_settings.line_length;
     if (key != 0 || tune_index(shared_tune) < 0) {
-        game_over.index = 0;
+        g.index = 0;
         clear_line();
         refresh_line();
         return 1;
     }
-    if (!timer_expired(game_over.timer)) return 0;
+    if (!timer_expired(g.timer)) return 0;
     for (int c = 0; c + 1 < length; ++c) r.line[c] = r.line[c + 1];
-    if (length > 0) r.line[length - 1] = GAME_OVER_CODES[game_over.index];
+    if (length > 0) r.line[length - 1] = GAME_OVER_CODES[g.index];
     refresh_line();
-    game_over.index = (game_over.index + 1) % GAME_OVER_CODE_COUNT;
-    start_timer(game_over.timer, GAME_OVER_STEP_TICKS);
+    g.index = (g.index + 1) % GAME_OVER_CODE_COUNT;
+    start_timer(g.timer, GAME_OVER_STEP_TICKS);
     return 0;
 }
 
@@ -93,7 +93,7 @@ Ending menu_loop() {
 }
 
 void shut_down() {
-    tune_player(SHUTDOWN_KEY);
+    tune_player(tune_list, SHUTDOWN_KEY);
     run_idle_handlers(SHUTDOWN_KEY);
     graphics_stop();
 }

@@ -26,9 +26,9 @@ struct GameOverState {
 };
 inline GameOverState game_over{};
 
-int game_over_handler(int key);
+int game_over_handler(GameOverState& g, int key);
 // Space ends it; it holds the keys while it runs.
-inline IdleHandler game_over_record{game_over_handler, 0, 1, 32};
+inline IdleHandler game_over_record = idle_record<game_over_handler>(game_over, 1, 32);
 
 // Start-up, the menu loop and shutdown; the exit code: 0, or the code of a
 // step that ended the program, after closing the graphics.

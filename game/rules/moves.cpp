@@ -31,8 +31,7 @@ bool step_pending(const State& state) {
     return state.waiting || (!timer_expired(state.timer) && state.step_ticks != 0);
 }
 
-void build_parade_route() {
-    BoardClearState& bc = board_clear;
+void build_parade_route(BoardClearState& bc) {
     const int P = board().exit_path_count;
     const int H = stack_height();
     const int N = game_settings.n_stacks;
@@ -222,8 +221,7 @@ void start_board_clear() {
     round_state.busy = 1;
 }
 
-int stack_clear_handler(int key) {
-    StackClearState& st = stack_clear;
+int stack_clear_handler(StackClearState& st, int key) {
     RoundState& r = round_state;
     // Space, the tune's end or the shutdown: the stack leaves at once.
     if (key != 0 || tune_index(shared_tune) < 0) {
@@ -279,8 +277,7 @@ int stack_clear_handler(int key) {
     return 0;
 }
 
-int board_clear_handler(int key) {
-    BoardClearState& bc = board_clear;
+int board_clear_handler(BoardClearState& bc, int key) {
     // Started from inside the stack clearing, it is first called in the same
     // poll: the Space that cut that short must not end the parade too.
     if (bc.fresh) {
@@ -297,7 +294,7 @@ int board_clear_handler(int key) {
     }
     if (step_pending(bc)) return 0;
     if (bc.step == 0) {
-        build_parade_route();
+        build_parade_route(bc);
         bc.step_ticks = BOARD_CLEAR_STEP_TICKS;
     }
     const int L = bc.route_length;

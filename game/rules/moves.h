@@ -29,8 +29,6 @@ std::int16_t compute_move_value();
 
 void start_stack_clear();
 void start_board_clear();
-int stack_clear_handler(int key);
-int board_clear_handler(int key);
 
 inline constexpr int MAX_ROUTE = 55;
 inline constexpr int BOARD_CLEAR_STEP_TICKS = 5;
@@ -56,7 +54,9 @@ struct BoardClearState {
 inline StackClearState stack_clear{};
 inline BoardClearState board_clear{};
 
-// The idle handler records of the two animations: they hold the keys
-// (Space ends them, Esc still leaves).
-inline IdleHandler stack_clear_record{stack_clear_handler, 0, 1, 32};
-inline IdleHandler board_clear_record{board_clear_handler, 0, 1, 32};
+// The idle handlers of the two animations, one step each over its state.
+int stack_clear_handler(StackClearState& st, int key);
+int board_clear_handler(BoardClearState& bc, int key);
+// Their records: they hold the keys (Space ends them, Esc still leaves).
+inline IdleHandler stack_clear_record = idle_record<stack_clear_handler>(stack_clear, 1, 32);
+inline IdleHandler board_clear_record = idle_record<board_clear_handler>(board_clear, 1, 32);

@@ -53,23 +53,18 @@ const std::array<Block, SPARKLE_FRAMES + 1>& images() {
     return all;
 }
 
-// Allocated on the first step and kept for the run: a sparkle step never
-// allocates while the menu waits for keys.
-std::unique_ptr<std::uint8_t[]> work_block;
-
-bool screen_shows(int x, int y, int frame) {
-    getimage(x, y, x + SPARKLE_SIZE - 1, y + SPARKLE_SIZE - 1, work_block.get());
-    return std::memcmp(work_block.get() + PIXELS_AT, sparkle_image(frame) + PIXELS_AT, PIXEL_BYTES) == 0;
+bool screen_shows(SparkleState& st, int x, int y, int frame) {
+    getimage(x, y, x + SPARKLE_SIZE - 1, y + SPARKLE_SIZE - 1, st.work_block.get());
+    return std::memcmp(st.work_block.get() + PIXELS_AT, sparkle_image(frame) + PIXELS_AT, PIXEL_BYTES) == 0;
 }
 
 void draw(int x, int y, int frame) { putimage(x, y, sparkle_image(frame), COPY_PUT); }
 
-void advance() {
-    SparkleState& st = sparkle_state;
+void advance(SparkleState& st) {
     for (int i = 0; i < st.count; ++i) {
         Sparkle& s = st.sparkles[i];
         if (s.frame == SPARKLE_ENDED || !timer_expired(s.timer)) continue;
-        const bool intact = screen_shows(s.x, s.y, s.frame);
+        const bool intact = screen_shows(st, s.x, s.y, s.frame);
         if (s.frame < SPARKLE_FRAMES && intact) {
             ++s.frame;
             start_timer(s.timer, FRAME_TICKS[s.frame]);
@@ -86,13 +81,12 @@ void advance() {
     st.count = kept;
 }
 
-void try_start() {
-    SparkleState& st = sparkle_state;
+void try_start(SparkleState& st) {
     if (st.count >= MAX_SPARKLES) return;
     for (int attempt = 0; attempt < SPARKLE_TRIES; ++attempt) {
         const int x = 26 * (game_rand() % SPARKLE_COLUMNS);
         const int y = 20 * (game_rand() % SPARKLE_ROWS);
-        if (!screen_shows(x, y, 0)) continue;
+        if (!screen_shows(st, x, y, 0)) continue;
         Sparkle& s = st.sparkles[st.count++];
         s.frame = 1;
         s.x = static_cast<std::int16_t>(x);
@@ -105,14 +99,13 @@ void try_start() {
     // the random sequence, which the demonstration round depends on.
     const int x = 26 * (game_rand() % SPARKLE_COLUMNS);
     const int y = 20 * (game_rand() % SPARKLE_ROWS);
-    getimage(x, y, x + SPARKLE_SIZE - 1, y + SPARKLE_SIZE - 1, work_block.get());
+    getimage(x, y, x + SPARKLE_SIZE - 1, y + SPARKLE_SIZE - 1, st.work_block.get());
 }
 
-void end_all() {
-    SparkleState& st = sparkle_state;
+void end_all(SparkleState& st) {
     for (int i = 0; i < st.count; ++i) {
         const Sparkle& s = st.sparkles[i];
-        if (s.frame >= 1 && work_block && screen_shows(s.x, s.y, s.frame)) draw(s.x, s.y, 0);
+        if (s.frame >= 1 && st.work_block && screen_shows(st, s.x, s.y, s.frame)) draw(s.x, s.y, 0);
     }
     st.count = 0;
 }
@@ -123,19 +116,19 @@ const std::uint8_t* sparkle_image(int frame) {
     return images()[static_cast<std::size_t>(frame < 0 || frame > SPARKLE_FRAMES ? 0 : frame)].data();
 }
 
-int sparkle_handler(int key) {
+int sparkle_handler(SparkleState& st, int key) {
     if (key != 0) {
-        end_all();
+        end_all(st);
         return 1;
     }
-    if (!work_block) {
-        work_block.reset(new (std::nothrow) std::uint8_t[imagesize(0, 0, SPARKLE_SIZE - 1, SPARKLE_SIZE - 1)]);
-        if (!work_block) {
+    if (!st.work_block) {
+        st.work_block.reset(new (std::nothrow) std::uint8_t[imagesize(0, 0, SPARKLE_SIZE - 1, SPARKLE_SIZE - 1)]);
+        if (!st.work_block) {
             std::printf("\n ERROR: Memory allocation failed!");
             return 1;
         }
     }
-    if (sparkle_state.count > 0) advance();
-    try_start();
+    if (st.count > 0) advance(st);
+    try_start(st);
     return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "timing/idle_handlers.h"
 #include "timing/timing.h"
@@ -29,13 +30,16 @@ struct Sparkle {
 struct SparkleState {
     Sparkle sparkles[MAX_SPARKLES];
     int count = 0;
+    // The 8 x 8 block a step reads the screen into. Allocated on the first
+    // step and kept: a sparkle step never allocates while the menu waits.
+    std::unique_ptr<std::uint8_t[]> work_block;
 };
 inline SparkleState sparkle_state{};
 
 // The idle handler: 0 does one step; any other key ends every star.
-int sparkle_handler(int key);
+int sparkle_handler(SparkleState& sparkles, int key);
 // Registered first at start-up; filtered to the stop key.
-inline IdleHandler sparkle_record{sparkle_handler, 0, 0, SPARKLE_STOP_KEY};
+inline IdleHandler sparkle_record = idle_record<sparkle_handler>(sparkle_state, 0, SPARKLE_STOP_KEY);
 
 // The 38-byte image block of frame 1..4, or of the blank block for 0.
 const std::uint8_t* sparkle_image(int frame);

@@ -27,11 +27,20 @@ unsigned note_frequency(const TuneRecord& tune, int pitch) {
     return index < PITCH_TABLE.size() ? PITCH_TABLE[index] : 0;
 }
 
-void remove_entry(int index) {
-    std::copy(tune_list.entries.begin() + index + 1, tune_list.entries.begin() + tune_list.count,
-              tune_list.entries.begin() + index);
-    --tune_list.count;
-    tune_list.entries[tune_list.count] = nullptr;
+int index_in(const TuneList& list, const TuneRecord& tune) {
+    for (int i = 0; i < list.count; ++i)
+        if (list.entries[i] == &tune) return i;
+    return -1;
+}
+
+// Turns the speaker off and takes the record's first entry out of the list.
+void stop_in(TuneList& list, TuneRecord& tune) {
+    speaker_off();
+    const int index = index_in(list, tune);
+    if (index < 0) return;
+    std::copy(list.entries.begin() + index + 1, list.entries.begin() + list.count, list.entries.begin() + index);
+    --list.count;
+    list.entries[list.count] = nullptr;
 }
 
 }  // namespace
@@ -45,17 +54,9 @@ int start_tune(TuneRecord& tune) {
     return tune_list.count++;
 }
 
-void stop_tune(TuneRecord& tune) {
-    speaker_off();
-    const int index = tune_index(tune);
-    if (index >= 0) remove_entry(index);
-}
+void stop_tune(TuneRecord& tune) { stop_in(tune_list, tune); }
 
-int tune_index(const TuneRecord& tune) {
-    for (int i = 0; i < tune_list.count; ++i)
-        if (tune_list.entries[i] == &tune) return i;
-    return -1;
-}
+int tune_index(const TuneRecord& tune) { return index_in(tune_list, tune); }
 
 int tune_length(const TuneRecord& tune) {
     int total = 0;
@@ -66,9 +67,9 @@ int tune_length(const TuneRecord& tune) {
     }
 }
 
-int tune_player(int key) {
+int tune_player(TuneList& list, int key) {
     if (key == SHUTDOWN_KEY) {
-        tune_list = {};
+        list = {};
         speaker_off();
         return 1;
     }
@@ -77,29 +78,29 @@ int tune_player(int key) {
     // downwards then still meets every entry not yet looked at. The end of a
     // tune counts once its last note has run its length, so that a tune
     // lasts exactly tune_length ticks and the game can pace itself by it.
-    for (int i = tune_list.count - 1; i >= 0; --i) {
-        if (i >= tune_list.count) continue;
-        TuneRecord& tune = *tune_list.entries[i];
+    for (int i = list.count - 1; i >= 0; --i) {
+        if (i >= list.count) continue;
+        TuneRecord& tune = *list.entries[i];
         if (key == tune.stop_key) {
-            stop_tune(tune);
+            stop_in(list, tune);
         } else if (note_at(tune, tune.position).length == 0 && (tune.position == 0 || timer_expired(tune.timer))) {
             tune.position = 0;
             if (tune.remaining <= 1)
-                stop_tune(tune);
+                stop_in(list, tune);
             else if (tune.repeats != TUNE_ENDLESS)
                 --tune.remaining;
         }
     }
 
-    if (tune_list.count == 0) {
+    if (list.count == 0) {
         speaker_off();
         return 0;
     }
 
     bool took_note = false;
     unsigned frequency = 0;
-    for (int i = 0; i < tune_list.count; ++i) {
-        TuneRecord& tune = *tune_list.entries[i];
+    for (int i = 0; i < list.count; ++i) {
+        TuneRecord& tune = *list.entries[i];
         if (!timer_expired(tune.timer) && tune.position != 0) continue;
         const Note note = note_at(tune, tune.position);
         if (note.length == 0) continue;  // an empty tune that repeats has nothing to play

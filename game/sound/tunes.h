@@ -46,6 +46,7 @@ int tune_index(const TuneRecord& tune);
 // The tune's total length in ticks with its tempo applied.
 int tune_length(const TuneRecord& tune);
 
-// The idle handler: register it with key filter 0 and no key swallowing.
-// Given -1 (shutdown) it empties the list and silences the speaker.
-int tune_player(int key);
+// The idle handler over a list of tunes: register it with key filter 0 and
+// no key swallowing. Given -1 (shutdown) it empties the list and silences
+// the speaker.
+int tune_player(TuneList& list, int key);

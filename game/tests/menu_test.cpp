@@ -194,7 +194,7 @@ protected:
     void run_for(int ticks) {
         const std::uint32_t end = now() + static_cast<std::uint32_t>(ticks);
         while (now() < end) {
-            sparkle_handler(0);
+            sparkle_handler(sparkle_state, 0);
             host.advance_us(3000);
         }
     }
@@ -211,7 +211,7 @@ TEST_F(Sparkles, StarsStartOnBlackCellCornersAndNeverPass15) {
     const std::uint32_t end = now() + 600;
     int most = 0;
     while (now() < end) {
-        sparkle_handler(0);
+        sparkle_handler(sparkle_state, 0);
         host.advance_us(3000);
         most = std::max(most, sparkle_state.count);
         for (int i = 0; i < sparkle_state.count; ++i)
@@ -230,7 +230,7 @@ TEST_F(Sparkles, StarsStartOnBlackCellCornersAndNeverPass15) {
 }
 
 TEST_F(Sparkles, FramesAreDrawnFromTheirPixelTables) {
-    sparkle_handler(0);
+    sparkle_handler(sparkle_state, 0);
     ASSERT_EQ(sparkle_state.count, 1);
     const Sparkle s = sparkle_state.sparkles[0];
     EXPECT_EQ(s.frame, 1);
@@ -244,7 +244,7 @@ TEST_F(Sparkles, FramesAreDrawnFromTheirPixelTables) {
     idle_chain() = {};
     host.advance_us(static_cast<std::uint64_t>(s.timer.duration * MICROSECONDS_PER_TICK) + 1000);
     sparkle_state.count = 1;  // only this one
-    sparkle_handler(0);
+    sparkle_handler(sparkle_state, 0);
     EXPECT_EQ(sparkle_state.sparkles[0].frame, 2);
     EXPECT_EQ(display().pixel(0, s.x + 1, s.y + 4), 0xd);
 }
@@ -267,7 +267,7 @@ TEST_F(Sparkles, NoBlackCornersNoStarsAndAPictureOverAStarIsLeftAlone) {
 TEST_F(Sparkles, ShutdownTakesTheStarsOffTheScreen) {
     run_for(40);
     ASSERT_GT(lit_pixels(), 0);
-    EXPECT_EQ(sparkle_handler(SHUTDOWN_KEY), 1);
+    EXPECT_EQ(sparkle_handler(sparkle_state, SHUTDOWN_KEY), 1);
     EXPECT_EQ(sparkle_state.count, 0);
     EXPECT_EQ(lit_pixels(), 0);
 }

@@ -35,7 +35,7 @@ inline constexpr std::size_t SPRITE_RECORD = 326;
 class RoundTest : public ::testing::Test {
 protected:
     HeadlessPlatform host;
-    IdleHandler player{tune_player, 0, 0, 0};
+    IdleHandler player = idle_record<tune_player>(tune_list);
 
     void SetUp() override {
         host.install();

@@ -29,7 +29,7 @@ struct Heard {
 class Sound : public ::testing::Test {
 protected:
     HeadlessPlatform hp;
-    IdleHandler player{tune_player, 0, 0, 0};
+    IdleHandler player = idle_record<tune_player>(tune_list);
 
     void SetUp() override {
         hp.install();
@@ -96,7 +96,7 @@ TEST_F(Sound, ToneFrequencyIsWhatTheTimerDivisorGives) {
 }
 
 TEST_F(Sound, ToneWithTicksWaitsThenSilencesWithoutPolling) {
-    IdleHandler counter{[](int) { return 1; }, 0, 0, 0};
+    IdleHandler counter{[](void*, int) { return 1; }, nullptr, 0, 0, 0};
     add_idle_handler(&counter);
     hp.push_key('x');
     tone(440, 3);
@@ -516,7 +516,7 @@ TEST_F(Sound, ShutdownEmptiesTheListAndSilencesTheSpeaker) {
     EXPECT_EQ(run_idle_handlers(SHUTDOWN_KEY), -1);
     EXPECT_EQ(tune_list.count, 0);
     EXPECT_EQ(hp.speaker_frequency, 0);
-    EXPECT_EQ(tune_player(SHUTDOWN_KEY), 1);
+    EXPECT_EQ(tune_player(tune_list, SHUTDOWN_KEY), 1);
 }
 
 TEST_F(Sound, MalformedRecordsPlayWithoutHarm) {

@@ -10,16 +10,32 @@ namespace {
 
 class TimingTest : public HeadlessTest {};
 
-// Handlers record what they were given; `finish_after` calls return 1.
+// Handlers record what they were given in their context; `finish_after`
+// calls return 1.
 struct Recorder {
     std::vector<int> keys;
     int finish_after = -1;
 };
 Recorder recorders[4];
-template <int N>
-int record(int key) {
-    recorders[N].keys.push_back(key);
-    return static_cast<int>(recorders[N].keys.size()) == recorders[N].finish_after ? 1 : 0;
+int record(Recorder& r, int key) {
+    r.keys.push_back(key);
+    return static_cast<int>(r.keys.size()) == r.finish_after ? 1 : 0;
+}
+int count_call(int& calls, int) {
+    ++calls;
+    return 0;
+}
+// Adds `late` to the chain at its first call, then records as recorder 0.
+struct Adder {
+    IdleHandler* late = nullptr;
+    bool added = false;
+};
+int add_late(Adder& adder, int key) {
+    if (!adder.added) {
+        adder.added = true;
+        add_idle_handler(adder.late);
+    }
+    return record(recorders[0], key);
 }
 
 class IdleChainTest : public HeadlessTest {
@@ -28,7 +44,8 @@ protected:
         HeadlessTest::SetUp();
         for (auto& r : recorders) r = Recorder{};
     }
-    IdleHandler a{record<0>, 0, 0, 0}, b{record<1>, 0, 0, 0}, c{record<2>, 0, 0, 0};
+    IdleHandler a = idle_record<record>(recorders[0]), b = idle_record<record>(recorders[1]),
+                c = idle_record<record>(recorders[2]);
 };
 
 TEST_F(TimingTest, TimersExpireAfterTheirDurationAndAtOnceWhenNotPositive) {
@@ -57,13 +74,7 @@ TEST_F(TimingTest, TimersCompareUnsignedAcrossTheWrap) {
 
 TEST_F(TimingTest, WaitTicksWaitsWithoutRunningIdleHandlers) {
     int calls = 0;
-    static int* counter;
-    counter = &calls;
-    IdleHandler handler{[](int) {
-                            ++*counter;
-                            return 0;
-                        },
-                        0, 0, 0};
+    IdleHandler handler = idle_record<count_call>(calls);
     add_idle_handler(&handler);
     host->push_key('x');
     const std::uint32_t before = host->peek_ticks();
@@ -170,18 +181,8 @@ TEST_F(IdleChainTest, WhenThePurgeEmptiesTheChainTheKeyPassesUnchanged) {
 }
 
 TEST_F(IdleChainTest, AHandlerAddedDuringARunIsCalledInThatRun) {
-    static IdleHandler* late;
-    static bool added;
-    late = &c;
-    added = false;
-    IdleHandler adder{[](int key) {
-                          if (!added) {
-                              added = true;
-                              add_idle_handler(late);
-                          }
-                          return record<0>(key);
-                      },
-                      0, 0, 0};
+    Adder state{&c};
+    IdleHandler adder = idle_record<add_late>(state);
     add_idle_handler(&adder);
     run_idle_handlers('m');
     EXPECT_EQ(idle_chain().count, 2);
@@ -191,10 +192,10 @@ TEST_F(IdleChainTest, AHandlerAddedDuringARunIsCalledInThatRun) {
 TEST_F(IdleChainTest, TheChainHoldsTenAndRemovalClosesTheGap) {
     IdleHandler records[11];
     for (int i = 0; i < 10; ++i) {
-        records[i].handler = record<0>;
+        records[i] = idle_record<record>(recorders[0]);
         EXPECT_EQ(add_idle_handler(&records[i]), i);
     }
-    records[10].handler = record<1>;
+    records[10] = idle_record<record>(recorders[1]);
     records[10].finished = 1;
     EXPECT_EQ(add_idle_handler(&records[10]), -1);
     EXPECT_EQ(records[10].finished, 1) << "a refused record is not touched";

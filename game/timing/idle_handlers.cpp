@@ -29,7 +29,7 @@ int run_idle_handlers(int key) {
         // Handlers may touch the chain while shutting down; take a copy.
         const IdleChain running = chain;
         for (int i = 0; i < running.count; ++i)
-            if (running.records[i]->handler) running.records[i]->handler(SHUTDOWN_KEY);
+            if (running.records[i]->handler) running.records[i]->handler(running.records[i]->context, SHUTDOWN_KEY);
         chain = IdleChain{};
         return SHUTDOWN_KEY;
     }
@@ -44,7 +44,7 @@ int run_idle_handlers(int key) {
     for (int i = 0; i < chain.count; ++i) {
         IdleHandler* record = chain.records[i];
         const bool matches = (record->key_filter == 0 && key != 0) || key == record->key_filter;
-        if (record->handler && record->handler(matches ? key : 0) != 0) record->finished = 1;
+        if (record->handler && record->handler(record->context, matches ? key : 0) != 0) record->finished = 1;
     }
     if (chain.count > 0 && chain.records[chain.count - 1]->swallow_keys && key != KEY_ESC) return 0;
     return key;
