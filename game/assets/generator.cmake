@@ -7,8 +7,7 @@ add_library(tarvik_art STATIC
     ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/asset_files.cpp)
 our_warnings(tarvik_art)
-target_include_directories(tarvik_art PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(tarvik_art PUBLIC tarvik_asset_writer)
+target_link_libraries(tarvik_art PUBLIC tarvik_asset_writer tarvik_state)
 
 add_executable(tarvik-assets ${CMAKE_CURRENT_LIST_DIR}/tarvik_assets.cpp)
 our_warnings(tarvik-assets)

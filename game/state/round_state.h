@@ -1,5 +1,6 @@
-// The board of the round in play, its cell codes and the operations that
-// prepare a round. There is one board for the whole run.
+// The board of the round in play, its cell codes and the operations on it
+// that draw nothing (the set-up is in rules/round_setup.h). There is one
+// board for the whole run.
 #pragma once
 
 #include <cstdint>
