@@ -26,8 +26,8 @@ if(TARGET tarvik_game)
     set_source_files_properties(${game_source}/flow/command_line.cpp TARGET_DIRECTORY tarvik_game
         PROPERTIES COMPILE_DEFINITIONS "TARVIK_VERSION=\"${PROJECT_VERSION}\"")
 endif()
-if(TARGET belvane_window)
-    set_source_files_properties(${inventory_source}/window/qt/launch.cpp TARGET_DIRECTORY belvane_window
+if(TARGET belvane_window_qt)
+    set_source_files_properties(${inventory_source}/window/qt/launch.cpp TARGET_DIRECTORY belvane_window_qt
         PROPERTIES COMPILE_DEFINITIONS
         "BELVANE_VERSION=\"${PROJECT_VERSION}\";BELVANE_HELP_DIR_FROM_BIN=\"${belvane_help_from_bin}\";BELVANE_HELP_DIR=\"${CMAKE_INSTALL_FULL_DATADIR}/belvane\"")
 endif()
@@ -70,7 +70,7 @@ if(TARGET belvane-report-pdf)
     file(RELATIVE_PATH belvane_libexec_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
          ${CMAKE_INSTALL_FULL_LIBEXECDIR}/belvane)
     set_source_files_properties(${inventory_source}/tool/report_command.cpp
-        TARGET_DIRECTORY belvane_tool_commands
+        TARGET_DIRECTORY belvane_tool
         PROPERTIES COMPILE_DEFINITIONS "BELVANE_LIBEXEC_FROM_BIN=\"${belvane_libexec_from_bin}\"")
 endif()
 

@@ -1,7 +1,7 @@
 # belvane as desktop software: command line, a named file opened as Open
 # opens it, the help document's place; the value totals, print preview and
 # Duplicate Record. Qt on the offscreen platform.
-if(TARGET belvane_window)
+if(TARGET belvane_window_qt)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     set(desktop_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/desktop-runtime)
     file(MAKE_DIRECTORY ${desktop_runtime_dir})
@@ -9,7 +9,7 @@ if(TARGET belvane_window)
     add_gtest(belvane_desktop_tests
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/desktop_test.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/desktop_features_test.cpp
-        LIBS belvane_window Qt6::Test
+        LIBS belvane_window_qt Qt6::Test
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${desktop_runtime_dir}
         LABEL desktop)
     target_include_directories(belvane_desktop_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

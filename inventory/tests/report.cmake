@@ -15,25 +15,25 @@ file(MAKE_DIRECTORY ${report_runtime_dir})
 file(CHMOD ${report_runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(report_qt_env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${report_runtime_dir})
 
-if(TARGET belvane_report_dialogs)
+if(TARGET belvane_report_qt)
     add_gtest(report_print_test
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_print_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/report_qt_main.cpp
-        LIBS belvane_report_dialogs
+        LIBS belvane_report_qt
         ENV ${report_qt_env})
     target_include_directories(report_print_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
-if(TARGET belvane_report_dialogs)
+if(TARGET belvane_report_qt)
     find_package(Qt6 REQUIRED COMPONENTS Test)
     add_gtest(report_dialogs_test
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_dialogs_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/report_qt_main.cpp
-        LIBS belvane_report_dialogs Qt6::Test
+        LIBS belvane_report_qt Qt6::Test
         ENV ${report_qt_env})
     target_include_directories(report_dialogs_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
-if(TARGET belvane_window)
+if(TARGET belvane_window_qt)
     add_gtest(report_window_test
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_window_test.cpp
-        LIBS belvane_window Qt6::Test
+        LIBS belvane_window_qt Qt6::Test
         ENV ${report_qt_env})
     target_include_directories(report_window_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()

@@ -1,7 +1,7 @@
 # Field values: dates, amounts and the comparison keys.
-if(TARGET belvane_core)
+if(TARGET belvane_store)
     add_gtest(field_values_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/field_values_test.cpp
-        LIBS belvane_core
+        LIBS belvane_store
         LABELS inventory)
 endif()

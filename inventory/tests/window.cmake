@@ -1,6 +1,6 @@
 # The main window, the record form, the file and record commands, driven
 # through the real widgets on the offscreen platform.
-if(TARGET belvane_window)
+if(TARGET belvane_window_qt)
     find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
     set(window_runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/window-runtime)
     file(MAKE_DIRECTORY ${window_runtime_dir})
@@ -9,7 +9,7 @@ if(TARGET belvane_window)
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_form_test.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/window_file_test.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/window_text_test.cpp
-        LIBS belvane_window Qt6::Test
+        LIBS belvane_window_qt Qt6::Test
         ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
     target_include_directories(belvane_window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
     if(TARGET belvane_help)
@@ -19,7 +19,7 @@ if(TARGET belvane_window)
     if(TARGET belvane-tool)
         add_gtest(belvane_window_writer_tests
             SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_other_writer_test.cpp
-            LIBS belvane_window Qt6::Test
+            LIBS belvane_window_qt Qt6::Test
             ENV QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${window_runtime_dir})
         target_include_directories(belvane_window_writer_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
         target_compile_definitions(belvane_window_writer_tests PRIVATE BELVANE_TOOL="$<TARGET_FILE:belvane-tool>")
