@@ -580,6 +580,16 @@ void release_file(Services& services, InventoryFile& file) {
     file.holding = false;
 }
 
+bool check_unchanged(Services& services, InventoryFile& file) {
+    if (!file.identity_known) return true;
+    File data(services.files);
+    IoStatus same = data.try_open(file.path, OpenMode::read);
+    if (same == IoStatus::ok) same = check_identity(file, data);
+    data.close();
+    if (same != IoStatus::changed && same != IoStatus::not_found) return true;
+    return fail_status(services, file, IoStatus::changed, MSG_READ_RECORD, file.path);
+}
+
 bool restore_file(Services& services, InventoryFile& file) {
     // The hold ends however the cut-back goes: the window gives the copies up.
     struct Release {

@@ -254,4 +254,11 @@ bool restore_file(Services& services, InventoryFile& file);
 // given up).
 void release_file(Services& services, InventoryFile& file);
 
+// Whether the file is still the version last read or written (rule 7), so
+// the index still points at its records. When another program has changed,
+// replaced or removed it: message 58, its answer kept in reopen_wanted, and
+// false. A file that cannot be looked at just now is left to the reads that
+// follow to report.
+bool check_unchanged(Services& services, InventoryFile& file);
+
 }  // namespace belvane

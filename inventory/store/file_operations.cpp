@@ -207,6 +207,12 @@ bool write_record(FileSession& s) {
     return false;
 }
 
+bool check_file_unchanged(FileSession& s) {
+    if (check_unchanged(s.services, s.file)) return true;
+    reopen_if_wanted(s);
+    return false;
+}
+
 bool load_form(FileSession& s) {
     s.window.build_form();
     if (!load_form_definition(s.services, s.file, s.definition)) return false;

@@ -115,6 +115,11 @@ void blank_values(const FormDefinition& definition, RecordValues& values);
 // current); false when that write failed.
 bool write_record(FileSession& session);
 
+// Before a command works on the open file through its index: false when
+// another program changed the file since this window last read or wrote it
+// (message 58, and the file opened again when the user wants).
+bool check_file_unchanged(FileSession& session);
+
 // Loads the form of the data file at file.path: builds the form's panels,
 // reads the header, fills the form; false on failure (message 49).
 bool load_form(FileSession& session);

@@ -125,6 +125,43 @@ TEST_F(OtherWriterTest, AnImportWhileTheFileIsOpenIsNeverOverwritten) {
     EXPECT_FALSE(std::filesystem::exists(path("TEMP.BK")));
 }
 
+// With nothing of its own in the file, the window holds no lock, so an
+// import may rewrite it while it is open. A command that works through the
+// index (moving on, Select All, the list view) first finds the file changed:
+// it reads nothing of the other version, asks, and opens the file again
+// on Yes.
+TEST_F(OtherWriterTest, CommandsAfterAnImportReadNothingThroughTheOldIndex) {
+    const std::string file = make_inventory("home.BVN", 10);
+    open("home.BVN");
+    ASSERT_TRUE(w().form_exists());
+    ASSERT_EQ(import_row(file, "Imported"), 0) << read_bytes(path("tool.err"));
+    const std::string imported = read_bytes(file);
+
+    for (int command : {CMD_NEXT_RECORD, CMD_SELECT_ALL, CMD_VIEW_LIST}) {
+        SCOPED_TRACE(command);
+        messages_.clear();
+        messages_.answer(Button::no);
+        run(command);
+        EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_CHANGED_ELSEWHERE});
+        EXPECT_EQ(form()->field_text(ITEM), "Item 1") << "the record shown stays";
+        EXPECT_EQ(counter(COUNTER_TOTAL), "10");
+        EXPECT_EQ(read_bytes(file), imported);
+    }
+
+    messages_.clear();
+    messages_.answer(Button::yes);
+    run(CMD_NEXT_RECORD);
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{MSG_CHANGED_ELSEWHERE});
+    ASSERT_TRUE(w().form_exists());
+    EXPECT_EQ(form()->field_text(ITEM), "Item 1");
+    EXPECT_EQ(counter(COUNTER_TOTAL), "11");
+    messages_.clear();
+    for (int k = 0; k < 10; ++k) run(CMD_NEXT_RECORD);
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{});
+    EXPECT_EQ(form()->field_text(ITEM), "Imported");
+    EXPECT_EQ(read_bytes(file), imported);
+}
+
 // While belvane-tool holds the file for its run, the window's Save says the
 // file is in use and writes nothing; once the tool is done, the same Save
 // goes through.

@@ -551,10 +551,17 @@ void MainWindow::run_command(int id) {
     const bool needs_file = id != CMD_NEW && id != CMD_EXIT && id != CMD_HELP && id != CMD_OPEN &&
                             id != CMD_PRINTER_SETUP && id != CMD_ABOUT;
     if (needs_file && !form_exists()) return;
+    const bool editing = id == CMD_UNDO || id == CMD_CUT || id == CMD_COPY || id == CMD_PASTE || id == CMD_CLEAR;
+    // Another program may have written the file while this window held no
+    // changes of its own (belvane-tool's import): its index would point into
+    // the other version. Close needs no records; its own write checks.
+    if (needs_file && !editing && id != CMD_CLOSE && !check_file_unchanged(s)) {
+        redraw_pad();
+        return;
+    }
     // The caret stays in its box through a menu, an accelerator or a button,
     // so the date or amount being typed is normalised here, as leaving the
     // box would, before the record is checked or written.
-    const bool editing = id == CMD_UNDO || id == CMD_CUT || id == CMD_COPY || id == CMD_PASTE || id == CMD_CLEAR;
     if (form_ && !editing) {
         const int typed_in = form_->field_of(form_->focused_field());
         if (typed_in >= 0) form_->field_focus_out(typed_in);
