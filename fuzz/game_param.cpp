@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz_put_file(SETTINGS_FILE, data, size);
-    game_settings = GameSettings{};
+    game_settings() = GameSettings{};
     fuzz_require(read_settings_file(path));
-    const GameSettings& s = game_settings;
+    const GameSettings& s = game_settings();
     fuzz_require(s.level >= 0 && s.level <= 8);
     fuzz_require(s.line_length >= 1 && s.line_length <= 7);
     fuzz_require(s.buffer_size == 5);
@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_require(s.n_objects >= 4 && s.n_objects <= 8);
     fuzz_require(s.n_stacks >= 3 && s.n_stacks <= 7);
 
-    const GameSettings read = game_settings;
+    const GameSettings read = game_settings();
     write_settings();
-    game_settings = GameSettings{};
+    game_settings() = GameSettings{};
     fuzz_require(read_settings_file(path));
-    fuzz_require(std::memcmp(&read, &game_settings, sizeof read) == 0);
+    fuzz_require(std::memcmp(&read, &game_settings(), sizeof read) == 0);
     return 0;
 }

@@ -1,7 +1,15 @@
 # Fuzz targets of the game's readers of outside bytes: the image library with
 # its PCX pictures, and the sprite sheet. The readers are compiled into each
-# target so that libFuzzer sees their coverage.
+# target so that libFuzzer sees their coverage, with the screen layer's part
+# of the run that holds what they read (and what that part holds).
+file(GLOB game_run_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/game/state/*.cpp
+    ${PROJECT_SOURCE_DIR}/game/timing/*.cpp)
 set(game_reader_sources
+    ${game_run_sources}
+    ${PROJECT_SOURCE_DIR}/game/screen/screen_run.cpp
+    ${PROJECT_SOURCE_DIR}/game/screen/board.cpp
+    ${PROJECT_SOURCE_DIR}/game/screen/sparkles.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/platform.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/graphics.cpp
     ${PROJECT_SOURCE_DIR}/game/platform/font.cpp

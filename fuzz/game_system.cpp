@@ -14,17 +14,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_host();
     const std::string path = fuzz_put_file(TUNING_FILE, data, size);
-    tuning_tables = TuningTables{};
+    tuning_tables() = TuningTables{};
     fuzz_require(read_tuning_file(path));
 
-    game_settings = GameSettings{};
-    RoundState& r = round_state;
+    game_settings() = GameSettings{};
+    RoundState& r = round_state();
     for (std::int16_t stacks = 3; stacks <= 7; stacks += 2) {
-        game_settings.n_stacks = stacks;
-        game_settings.n_objects = static_cast<std::int16_t>(stacks + 1);
+        game_settings().n_stacks = stacks;
+        game_settings().n_objects = static_cast<std::int16_t>(stacks + 1);
         setup_round(1);
         for (std::int16_t level = 0; level <= MAX_LEVEL; ++level) {
-            game_settings.level = level;
+            game_settings().level = level;
             compute_move_value();
             check_stack(1);
             r.level_step = level;

@@ -124,24 +124,24 @@ void game_file_seeds(const fs::path& work) {
     ::setenv(SETTINGS_DIRECTORY_VARIABLE, work.c_str(), 1);
     HeadlessPlatform& host = fuzz_host();
 
-    game_settings = GameSettings{};
+    game_settings() = GameSettings{};
     write_settings();
     seed("fuzz_game_param", "built_in.srt", read_file(work / SETTINGS_FILE));
-    game_settings.level = 5;
-    game_settings.sound = 0;
-    game_settings.line_length = 4;
-    game_settings.stack_height = 5;
-    game_settings.n_objects = 7;
-    game_settings.n_stacks = 5;
+    game_settings().level = 5;
+    game_settings().sound = 0;
+    game_settings().line_length = 4;
+    game_settings().stack_height = 5;
+    game_settings().n_objects = 7;
+    game_settings().n_stacks = 5;
     write_settings();
     seed("fuzz_game_param", "changed.srt", read_file(work / SETTINGS_FILE));
 
     // Three results of the built-in group; the target's first byte 0 picks it.
-    game_settings = GameSettings{};
+    game_settings() = GameSettings{};
     const char* const names[] = {"Alice", "Bob", "Carol"};
     for (int k = 0; k < 3; ++k) {
-        round_state.stacks_done = static_cast<std::int16_t>(k + 1);
-        round_state.score = static_cast<std::uint16_t>(500 * (k + 1));
+        round_state().stacks_done = static_cast<std::int16_t>(k + 1);
+        round_state().score = static_cast<std::uint16_t>(500 * (k + 1));
         host.advance_us(60'000'000);
         host.flush();
         // Keys from a later tick on, so that the screens' flush_keys leave them.

@@ -50,7 +50,7 @@ void write_scores(const std::string& path, int n) {
     if (!file.open(path, GameFileMode::update) || !file.size(length)) return;
     std::int64_t end = length / RECORD_SIZE * RECORD_SIZE;
     for (int i = 0; i < n; ++i) {
-        const ScoreRecord& r = score_table.slots[i];
+        const ScoreRecord& r = score_table().slots[i];
         const bool append = r.position < 0;
         // A record past the limit would never be read back: the file is
         // not one the game wrote, and the result is lost as on a full disk.
@@ -73,14 +73,14 @@ bool score_file_path(std::string& path) {
 }
 
 void sort_scores(int n) {
-    std::stable_sort(score_table.slots, score_table.slots + n,
+    std::stable_sort(score_table().slots, score_table().slots + n,
                      [](const ScoreRecord& a, const ScoreRecord& b) { return a.score > b.score; });
 }
 
 int load_scores() {
     std::string path;
     if (!score_file_path(path)) return 0;
-    if (path.empty()) return score_table.memory_count;
+    if (path.empty()) return score_table().memory_count;
     GameFile file;
     std::int64_t length = 0;
     if (!file.open(path, GameFileMode::read) || !file.size(length)) return 0;
@@ -89,13 +89,13 @@ int load_scores() {
     const std::int64_t end = std::min(length, SCORE_FILE_LIMIT);
     int i = 0;
     for (std::int64_t at = 0; i < SCORE_TABLE_SIZE && at + RECORD_SIZE <= end; at += RECORD_SIZE) {
-        ScoreRecord& slot = score_table.slots[i];
+        ScoreRecord& slot = score_table().slots[i];
         std::size_t got = 0;
         if (!file.read_fully_at(at, &slot, sizeof slot, got) || got != sizeof slot) break;
         slot.position = static_cast<std::int32_t>(at);
         // A file from elsewhere may hold a name without its end.
         slot.name[SCORE_NAME_LENGTH] = 0;
-        if (same_group(slot, game_settings)) ++i;
+        if (same_group(slot, game_settings())) ++i;
     }
     sort_scores(i);
     return i;

@@ -148,7 +148,7 @@ bool read_settings_file(const std::string& path) {
     std::string text;
     if (!read_text_file(path, text)) return false;
     const GameSettings built_in{};
-    GameSettings& s = game_settings;
+    GameSettings& s = game_settings();
     std::size_t at = 0;
     for (int line = 0; line < 7; ++line) {
         // A missing line, or one without a number, keeps the built-in value.
@@ -174,7 +174,7 @@ bool read_tuning_file(const std::string& path) {
     // Values are not checked; a table cut short keeps the values read so far
     // and leaves the rest, and the later tables, as they were.
     TuningReader reader(text);
-    TuningTables& t = tuning_tables;
+    TuningTables& t = tuning_tables();
     read_table(reader, t.arrival_base) && read_table(reader, t.arrival_factor) && read_table(reader, t.move_points) &&
         read_table(reader, t.stack_bonus) && read_table(reader, t.level_interval) &&
         read_table(reader, t.stacks_factor);
@@ -185,15 +185,15 @@ void read_settings() {
     // Nothing here uses exceptions but the library's allocations: should one
     // fail, the built-in values stand, as for a file that cannot be read.
     try {
-        if (!read_settings_file(settings_path(SETTINGS_FILE))) game_settings = GameSettings{};
+        if (!read_settings_file(settings_path(SETTINGS_FILE))) game_settings() = GameSettings{};
     } catch (const std::exception&) {
-        game_settings = GameSettings{};
+        game_settings() = GameSettings{};
     }
-    const TuningTables before = tuning_tables;
+    const TuningTables before = tuning_tables();
     try {
         read_tuning_file(data_file_path(TUNING_FILE));
     } catch (const std::exception&) {
-        tuning_tables = before;
+        tuning_tables() = before;
     }
 }
 
@@ -204,7 +204,7 @@ void write_settings() {
     for (int line = 0; line < 7; ++line) {
         char buffer[48];
         const int n = std::snprintf(buffer, sizeof buffer, SETTING_LINES[line].format,
-                                    static_cast<int>(setting_value(game_settings, line)));
+                                    static_cast<int>(setting_value(game_settings(), line)));
         text.append(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
     }
     GameFile file;

@@ -41,12 +41,12 @@ void place_option(MenuOption& o, int command) {
 
 void points_preview() {
     check_stack(1);
-    round_state.score = static_cast<std::uint16_t>(compute_move_value());
+    round_state().score = static_cast<std::uint16_t>(compute_move_value());
     draw_score();
 }
 
 void level_option(MenuOption& o, int key) {
-    GameSettings& s = game_settings;
+    GameSettings& s = game_settings();
     if (is_plus(key) || is_minus(key)) {
         const bool up = is_plus(key);
         if (up ? s.level < MAX_LEVEL : s.level > 0)
@@ -55,9 +55,9 @@ void level_option(MenuOption& o, int key) {
             sound_error();
         // The menu puts the level back to this one whenever it is drawn
         // afresh: a level chosen here must survive a look at the scores.
-        round_state.level_at_start = s.level;
+        round_state().level_at_start = s.level;
     } else if (is_command(key)) {
-        if (key == MENU_DRAW && round_state.level_at_start != -1) s.level = round_state.level_at_start;
+        if (key == MENU_DRAW && round_state().level_at_start != -1) s.level = round_state().level_at_start;
         place_option(o, key);
     } else {
         sound_error();
@@ -70,7 +70,7 @@ void level_option(MenuOption& o, int key) {
 }
 
 void sound_option(MenuOption& o, int key) {
-    GameSettings& s = game_settings;
+    GameSettings& s = game_settings();
     if (is_select(key)) {
         // Any nonzero value from the settings file counts as on.
         s.sound = s.sound ? 0 : 1;
@@ -90,8 +90,8 @@ void play_option(MenuOption& o, int key) {
         return;
     }
     if (is_select(key)) {
-        menu_state.running = 0;
-        demo_mode = 0;
+        menu_state().running = 0;
+        demo_mode() = 0;
     } else {
         sound_error();
     }
@@ -100,7 +100,7 @@ void play_option(MenuOption& o, int key) {
 }
 
 void stacks_option(MenuOption& o, int key) {
-    GameSettings& s = game_settings;
+    GameSettings& s = game_settings();
     if (is_plus(key)) {
         if (s.n_stacks < MAX_STACKS && s.n_stacks < s.n_objects - 1)
             ++s.n_stacks;
@@ -128,7 +128,7 @@ void stacks_option(MenuOption& o, int key) {
 }
 
 void objects_option(MenuOption& o, int key) {
-    GameSettings& s = game_settings;
+    GameSettings& s = game_settings();
     if (is_plus(key)) {
         if (s.n_objects < MAX_KINDS)
             ++s.n_objects;
@@ -190,34 +190,38 @@ MenuOption make_option(MenuHandler handler, int col, int row, std::uint16_t firs
     return o;  // the block is pointed at its tiles when the menu is drawn
 }
 
-MenuOption options[MENU_OPTION_COUNT] = {
-    make_option(level_option, 4, 8, TILE_MENU_LEVEL, 3),     make_option(sound_option, 4, 10, TILE_MENU_SOUND, 3),
-    make_option(play_option, 4, 4, TILE_MENU_PLAY, 4),       make_option(stacks_option, 9, 8, TILE_MENU_STACKS, 3),
-    make_option(objects_option, 9, 6, TILE_MENU_OBJECTS, 3), make_option(scores_option, 4, 6, TILE_MENU_SCORES, 4),
-    make_option(save_option, 9, 10, TILE_MENU_SAVE, 4),
-};
+MenuOption* options() { return menu_state().options.data(); }
 
 // Calls the option with the highlight command, which then flips.
 void highlight_command(int option) {
-    const int command = menu_state.highlight;
-    menu_state.highlight = command == MENU_DRAW_HIGHLIGHTED ? MENU_DRAW_NORMAL : MENU_DRAW_HIGHLIGHTED;
-    options[option].handler(options[option], command);
+    const int command = menu_state().highlight;
+    menu_state().highlight = command == MENU_DRAW_HIGHLIGHTED ? MENU_DRAW_NORMAL : MENU_DRAW_HIGHLIGHTED;
+    options()[option].handler(options()[option], command);
 }
 
 bool is_arrow(int key) { return key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT; }
 
 }  // namespace
 
-MenuOption* menu_options() { return options; }
+std::array<MenuOption, MENU_OPTION_COUNT> initial_menu_options() {
+    return {
+        make_option(level_option, 4, 8, TILE_MENU_LEVEL, 3),     make_option(sound_option, 4, 10, TILE_MENU_SOUND, 3),
+        make_option(play_option, 4, 4, TILE_MENU_PLAY, 4),       make_option(stacks_option, 9, 8, TILE_MENU_STACKS, 3),
+        make_option(objects_option, 9, 6, TILE_MENU_OBJECTS, 3), make_option(scores_option, 4, 6, TILE_MENU_SCORES, 4),
+        make_option(save_option, 9, 10, TILE_MENU_SAVE, 4),
+    };
+}
+
+MenuOption* menu_options() { return options(); }
 
 int nearest_option(int from, int arrow) {
-    const MenuOption& c = options[from];
+    const MenuOption& c = options()[from];
     const int cx = (c.col1 + c.col2) / 2, cy = (c.row1 + c.row2) / 2;
     int best = from;
     int best_cost = 0;
     for (int i = 0; i < MENU_OPTION_COUNT; ++i) {
         if (i == from) continue;
-        const MenuOption& o = options[i];
+        const MenuOption& o = options()[i];
         const int ox = (o.col1 + o.col2) / 2, oy = (o.row1 + o.row2) / 2;
         int cost;
         if (arrow == KEY_UP || arrow == KEY_DOWN) {
@@ -238,27 +242,27 @@ int nearest_option(int from, int arrow) {
 }
 
 void draw_menu() {
-    menu_state.highlight = MENU_DRAW_HIGHLIGHTED;
-    menu_state.running = 1;
+    menu_state().highlight = MENU_DRAW_HIGHLIGHTED;
+    menu_state().running = 1;
     show_library_picture("tarvik.dat", "menu.pcx", 0, 0, 0);
     // The counters as the round or the score screen left them in the cache
     // would not all be drawn again over the picture.
     forget_counter_cells();
-    round_state.score = 0;
+    round_state().score = 0;
     draw_score();
     draw_level();
     draw_bonus();
-    for (MenuOption& o : options) {
+    for (MenuOption& o : menu_state().options) {
         o.block.tiles = o.normal_tiles;
         o.handler(o, MENU_DRAW);
     }
-    menu_state.current = OPTION_PLAY;
+    menu_state().current = OPTION_PLAY;
     highlight_command(OPTION_PLAY);
 }
 
 int run_menu() {
     draw_menu();
-    while (menu_state.running) {
+    while (menu_state().running) {
         const int key = wait_key_or_ticks(MENU_TIMEOUT_TICKS);
         if (key == KEY_NONE) {
             // Nobody is there: show the title the start-up left on page 1,
@@ -270,13 +274,13 @@ int run_menu() {
         }
         if (key == KEY_ESC) return MENU_LEAVE;
         if (is_arrow(key)) {
-            const int next = nearest_option(menu_state.current, key);
-            highlight_command(menu_state.current);
+            const int next = nearest_option(menu_state().current, key);
+            highlight_command(menu_state().current);
             highlight_command(next);
-            menu_state.current = next;
+            menu_state().current = next;
             continue;
         }
-        options[menu_state.current].handler(options[menu_state.current], key);
+        options()[menu_state().current].handler(options()[menu_state().current], key);
     }
-    return demo_mode ? MENU_COMPUTER : MENU_PLAYER;
+    return demo_mode() ? MENU_COMPUTER : MENU_PLAYER;
 }

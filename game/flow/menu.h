@@ -5,6 +5,7 @@
 // the computer plays.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "screen/tile_grid.h"
@@ -45,12 +46,18 @@ enum MenuOptionIndex {
     OPTION_SAVE
 };
 
+// The options as a run starts with them.
+std::array<MenuOption, MENU_OPTION_COUNT> initial_menu_options();
+
 struct MenuState {
     int current = OPTION_PLAY;
     int running = 0;
     int highlight = MENU_DRAW_HIGHLIGHTED;  // flips between 254 and 253 after each use
+    // Their fourth tiles show the settings.
+    std::array<MenuOption, MENU_OPTION_COUNT> options = initial_menu_options();
 };
-inline MenuState menu_state{};
+// The menu's state for the run (in FlowRun).
+MenuState& menu_state();
 
 MenuOption* menu_options();
 int run_menu();

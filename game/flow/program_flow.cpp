@@ -22,14 +22,12 @@ namespace {
 constexpr const char* LIBRARY = "tarvik.dat";
 constexpr const char* SPRITE_SHEET = "particle.bin";
 
-IdleHandler tune_player_record = idle_record<tune_player>(tune_list);
-
 }  // namespace
 
 int game_over_handler(GameOverState& g, int key) {
-    RoundState& r = round_state;
-    const int length = game_settings.line_length;
-    if (key != 0 || tune_index(shared_tune) < 0) {
+    RoundState& r = round_state();
+    const int length = game_settings().line_length;
+    if (key != 0 || tune_index(shared_tune()) < 0) {
         g.index = 0;
         clear_line();
         refresh_line();
@@ -46,15 +44,15 @@ int game_over_handler(GameOverState& g, int key) {
 
 Ending end_round() {
     sound_game_over();
-    game_over = GameOverState{};
-    add_idle_handler(&game_over_record);
-    start_tune(shared_tune);
+    game_over() = GameOverState{};
+    add_idle_handler(&game_over_record());
+    start_tune(shared_tune());
     wait_key_or_ticks(GAME_OVER_WAIT_TICKS);
-    stop_tune(shared_tune);
-    remove_idle_handler(&game_over_record);
+    stop_tune(shared_tune());
+    remove_idle_handler(&game_over_record());
     wait_key_or_ticks(PAUSE_TICKS);
     const Ending end = record_result();
-    demo_mode = 0;
+    demo_mode() = 0;
     return end;
 }
 
@@ -66,8 +64,8 @@ Ending start_up() {
     show_library_picture(LIBRARY, "label.pcx", 0, 0, 0);
     setvisualpage(0);
     show_library_picture(LIBRARY, "tarvik.pcx", 0, 0, 1);
-    add_idle_handler(&sparkle_record);
-    add_idle_handler(&tune_player_record);
+    add_idle_handler(&sparkle_record());
+    add_idle_handler(&tune_player_record());
     if (Ending end = load_sprite_sheet(SPRITE_SHEET)) return end;
     calibrate_delay();
     read_settings();
@@ -83,7 +81,7 @@ Ending menu_loop() {
     for (;;) {
         const int choice = run_menu();
         if (choice == MENU_LEAVE) return std::nullopt;
-        demo_mode = choice == MENU_COMPUTER ? 1 : 0;
+        demo_mode() = choice == MENU_COMPUTER ? 1 : 0;
         setup_round(1);
         const int result = play_round();
         if (result == ROUND_LEAVE) return std::nullopt;
@@ -93,7 +91,7 @@ Ending menu_loop() {
 }
 
 void shut_down() {
-    tune_player(tune_list, SHUTDOWN_KEY);
+    tune_player(tune_list(), SHUTDOWN_KEY);
     run_idle_handlers(SHUTDOWN_KEY);
     graphics_stop();
 }

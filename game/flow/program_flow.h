@@ -24,11 +24,13 @@ struct GameOverState {
     int index = 0;
     TickTimer timer{};
 };
-inline GameOverState game_over{};
+// The game-over line's state for the run (in FlowRun).
+GameOverState& game_over();
 
 int game_over_handler(GameOverState& g, int key);
-// Space ends it; it holds the keys while it runs.
-inline IdleHandler game_over_record = idle_record<game_over_handler>(game_over, 1, 32);
+// The run's record over game_over(): Space ends it; it holds the keys while
+// it runs.
+IdleHandler& game_over_record();
 
 // Start-up, the menu loop and shutdown; the exit code: 0, or the code of a
 // step that ended the program, after closing the graphics.

@@ -38,7 +38,7 @@ int char_width(char c) {
 }
 
 int next_name_key(int& demo_at) {
-    if (demo_mode) {
+    if (demo_mode()) {
         wait_ticks(DEMO_NAME_TICKS);
         const char c = DEMO_NAME[demo_at];
         if (c) ++demo_at;
@@ -58,11 +58,11 @@ void score_date_text(const ScoreRecord& record, char (&text)[16]) {
 
 Ending show_scores(int count, int entry) {
     show_library_picture("tarvik.dat", "hs.pcx", 0, 0, 0);
-    draw_text(OBJECTS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_objects);
-    draw_text(STACKS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings.n_stacks);
+    draw_text(OBJECTS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings().n_objects);
+    draw_text(STACKS_X, GROUP_Y, SCORE_COLOUR, "%d", game_settings().n_stacks);
     int entry_row = -1;
     for (int i = 0; i < count && i < SCORE_TABLE_SIZE; ++i) {
-        const ScoreRecord& r = score_table.slots[i];
+        const ScoreRecord& r = score_table().slots[i];
         const int y = score_row_y(i);
         const int colour = r.new_entry ? NEW_SCORE_COLOUR : SCORE_COLOUR;
         if (r.new_entry && entry_row < 0) entry_row = i;
@@ -77,7 +77,7 @@ Ending show_scores(int count, int entry) {
     }
     if (entry) {
         if (entry_row >= 0)
-            if (Ending end = enter_name(SCORE_NAME_X, score_row_y(entry_row), score_table.slots[entry_row].name))
+            if (Ending end = enter_name(SCORE_NAME_X, score_row_y(entry_row), score_table().slots[entry_row].name))
                 return end;
     } else {
         flush_keys();
@@ -169,24 +169,24 @@ Ending record_result() {
     std::string path;
     const bool have_path = score_file_path(path);
     int n = load_scores();
-    const ScoreTable kept = score_table;
-    for (int i = 0; i < n; ++i) score_table.slots[i].new_entry = 0;
+    const ScoreTable kept = score_table();
+    for (int i = 0; i < n; ++i) score_table().slots[i].new_entry = 0;
 
-    const RoundState& r = round_state;
+    const RoundState& r = round_state();
     if (r.stacks_done == 0) return std::nullopt;
     std::int32_t position = -1;
     if (n == SCORE_TABLE_SIZE) {
-        if (score_table.slots[n - 1].score >= r.score) return std::nullopt;
+        if (score_table().slots[n - 1].score >= r.score) return std::nullopt;
         n = SCORE_TABLE_SIZE - 1;
-        position = score_table.slots[n].position;
+        position = score_table().slots[n].position;
     }
 
     cleardevice();
-    ScoreRecord& entry = score_table.slots[n];
+    ScoreRecord& entry = score_table().slots[n];
     entry = ScoreRecord{};
     entry.position = position;
     entry.score = r.score;
-    entry.settings = game_settings;
+    entry.settings = game_settings();
     entry.stacks = static_cast<std::uint8_t>(r.stacks_done & 0xFF);
     const DateTime today = platform().clock ? platform().clock->now() : DateTime{};
     entry.year = static_cast<std::uint16_t>(today.year);
@@ -197,16 +197,16 @@ Ending record_result() {
     sort_scores(n);
 
     if (Ending end = show_scores(n, 1)) {
-        score_table = kept;
+        score_table() = kept;
         return end;
     }
 
-    if (demo_mode || !have_path) {
-        score_table = kept;
+    if (demo_mode() || !have_path) {
+        score_table() = kept;
         return std::nullopt;
     }
     if (path.empty()) {
-        score_table.memory_count = n;
+        score_table().memory_count = n;
         return std::nullopt;
     }
     write_scores(path, n);

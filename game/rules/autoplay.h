@@ -20,8 +20,8 @@ struct AutoplayState {
     bool timer_started = false;
 };
 
-// The computer player's state for the run.
-inline AutoplayState autoplay{};
+// The computer player's state for the run (in RulesRun).
+AutoplayState& autoplay();
 
 void reset_park_counts();
 // The first non-empty stack holding only `kind`, else the first empty one, else -1.

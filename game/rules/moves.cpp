@@ -7,15 +7,15 @@
 
 namespace {
 
-int line_length() { return game_settings.line_length; }
-int buffer_size() { return game_settings.buffer_size; }
-int stack_height() { return game_settings.stack_height; }
+int line_length() { return game_settings().line_length; }
+int buffer_size() { return game_settings().buffer_size; }
+int stack_height() { return game_settings().stack_height; }
 
 // Products of the scoring are 16-bit, as the score file's figures were.
 std::int16_t mul16(int a, int b) { return static_cast<std::int16_t>(a * b); }
 
 // The end of an animation that the player cut short, or whose tune ended.
-void end_busy() { round_state.busy = 0; }
+void end_busy() { round_state().busy = 0; }
 
 // The animation's cells emptied and drawn; the exit path is reset with the
 // cursor column.
@@ -34,8 +34,8 @@ bool step_pending(const State& state) {
 void build_parade_route(BoardClearState& bc) {
     const int P = board().exit_path_count;
     const int H = stack_height();
-    const int N = game_settings.n_stacks;
-    const int c = round_state.cursor;
+    const int N = game_settings().n_stacks;
+    const int c = round_state().cursor;
     int k = 0;
     auto add = [&](std::uint16_t& cell) {
         if (k < MAX_ROUTE) bc.route[k++] = &cell;
@@ -53,7 +53,7 @@ void build_parade_route(BoardClearState& bc) {
 }  // namespace
 
 int move_line_to_buffer() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     const int L = line_length();
     const int B = buffer_size();
     if (r.line_count == 0 || r.buffer_count >= B) {
@@ -73,7 +73,7 @@ int move_line_to_buffer() {
 }
 
 int move_stack_to_buffer() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     const int B = buffer_size();
     const int c = r.cursor;
     if (r.buffer_count >= B || r.stack_count[c] == 0) {
@@ -98,7 +98,7 @@ int move_stack_to_buffer() {
 }
 
 int move_buffer_to_stack() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     const int B = buffer_size();
     const int H = stack_height();
     const int c = r.cursor;
@@ -130,7 +130,7 @@ int move_buffer_to_stack() {
 }
 
 void reverse_buffer() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     draw_direction_indicator(r.direction_flag);
     r.direction_flag = static_cast<std::uint8_t>(1 - r.direction_flag);
     sound_tab();
@@ -145,14 +145,14 @@ void reverse_buffer() {
 }
 
 int check_stack(int n) {
-    RoundState& r = round_state;
-    const GameSettings& s = game_settings;
+    RoundState& r = round_state();
+    const GameSettings& s = game_settings();
     int occupied = 0;
     for (int k = 0; k < s.n_stacks; ++k)
         if (stack_cell(k, 0) != EMPTY_CELL) ++occupied;
     // The bonus falls from the full base when one stack is in use to about
     // half of it when all are.
-    const int base = tuning_tables.stack_bonus[s.level];
+    const int base = tuning_tables().stack_bonus[s.level];
     const int half = base / 2;
     const int k = occupied > 0 ? occupied - 1 : 0;
     const int reduction = mul16(half, k) / (s.n_stacks - 1);
@@ -167,14 +167,14 @@ int check_stack(int n) {
 }
 
 std::int16_t compute_move_value() {
-    const GameSettings& s = game_settings;
-    const std::int16_t product = mul16(mul16(tuning_tables.move_points[s.level], s.n_objects - s.n_stacks),
-                                       tuning_tables.stacks_factor[s.n_stacks - MIN_STACKS]);
+    const GameSettings& s = game_settings();
+    const std::int16_t product = mul16(mul16(tuning_tables().move_points[s.level], s.n_objects - s.n_stacks),
+                                       tuning_tables().stacks_factor[s.n_stacks - MIN_STACKS]);
     return static_cast<std::int16_t>(product / 5);
 }
 
 void take_from_stack() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     if (r.buffer_count >= buffer_size() || r.stack_count[r.cursor] == 0) {
         sound_error();
         return;
@@ -187,7 +187,7 @@ void take_from_stack() {
 }
 
 int put_on_stack() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     if (!move_buffer_to_stack()) return 0;
     if (check_stack(r.stack_count[r.cursor])) {
         r.score = static_cast<std::uint16_t>(r.score + r.move_value);
@@ -204,29 +204,29 @@ int put_on_stack() {
 }
 
 void start_stack_clear() {
-    stack_clear = StackClearState{};
+    stack_clear() = StackClearState{};
     load_stack_tune();
-    add_idle_handler(&stack_clear_record);
-    start_tune(shared_tune);
-    round_state.busy = 1;
+    add_idle_handler(&stack_clear_record());
+    start_tune(shared_tune());
+    round_state().busy = 1;
 }
 
 void start_board_clear() {
-    board_clear = BoardClearState{};
-    board_clear.fresh = 1;
+    board_clear() = BoardClearState{};
+    board_clear().fresh = 1;
     draw_bonus();
     load_board_clear_tune();
-    add_idle_handler(&board_clear_record);
-    start_tune(shared_tune);
-    round_state.busy = 1;
+    add_idle_handler(&board_clear_record());
+    start_tune(shared_tune());
+    round_state().busy = 1;
 }
 
 int stack_clear_handler(StackClearState& st, int key) {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     // Space, the tune's end or the shutdown: the stack leaves at once.
-    if (key != 0 || tune_index(shared_tune) < 0) {
+    if (key != 0 || tune_index(shared_tune()) < 0) {
         st.step = 0;
-        stop_tune(shared_tune);
+        stop_tune(shared_tune());
         end_busy();
         clear_animation_cells(clear_selected_stack);
         st.waiting = 0;
@@ -241,19 +241,19 @@ int stack_clear_handler(StackClearState& st, int key) {
     const int H = stack_height();
     if (st.step == 0) {
         st.kind = stack_cell(r.cursor, 0);
-        st.step_ticks = tune_length(shared_tune) / (P + H);
+        st.step_ticks = tune_length(shared_tune()) / (P + H);
     }
     if (st.step == P + H) {
         st.step = 0;
         clear_animation_cells(clear_selected_stack);
-        if (game_settings.sound) {
+        if (game_settings().sound) {
             st.waiting = 1;
             return 0;
         }
         st.waiting = 0;
         // Silent, the tune may still be counting its last notes: take it out
         // so the next animation does not find the shared record listed twice.
-        stop_tune(shared_tune);
+        stop_tune(shared_tune());
         if (r.board_cleared) {
             r.board_cleared = 0;
             start_board_clear();
@@ -284,9 +284,9 @@ int board_clear_handler(BoardClearState& bc, int key) {
         bc.fresh = 0;
         if (key != SHUTDOWN_KEY) key = 0;
     }
-    if (key != 0 || tune_index(shared_tune) < 0) {
+    if (key != 0 || tune_index(shared_tune()) < 0) {
         bc.step = 0;
-        stop_tune(shared_tune);
+        stop_tune(shared_tune());
         end_busy();
         clear_animation_cells(clear_stacks);
         bc.waiting = 0;
@@ -298,23 +298,23 @@ int board_clear_handler(BoardClearState& bc, int key) {
         bc.step_ticks = BOARD_CLEAR_STEP_TICKS;
     }
     const int L = bc.route_length;
-    const int n = game_settings.n_objects;
+    const int n = game_settings().n_objects;
     if (bc.step == L + n - 1) {
         bc.step = 0;
         clear_animation_cells(clear_stacks);
-        if (game_settings.sound) {
+        if (game_settings().sound) {
             bc.waiting = 1;
             return 0;
         }
         bc.waiting = 0;
-        stop_tune(shared_tune);
+        stop_tune(shared_tune());
         end_busy();
         return 1;
     }
     const int s = bc.step;
     if (s < n) {
         // The kinds enter one a step, the first kind leading.
-        for (int i = 0; i <= s && i < L; ++i) *bc.route[i] = round_state.kind_code[s - i];
+        for (int i = 0; i <= s && i < L; ++i) *bc.route[i] = round_state().kind_code[s - i];
     } else {
         const int j = s - n;
         for (int i = n - 1; i >= 0; --i)

@@ -51,12 +51,14 @@ struct BoardClearState {
     TickTimer timer{};
 };
 
-inline StackClearState stack_clear{};
-inline BoardClearState board_clear{};
+// The two animations' state for the run (in RulesRun).
+StackClearState& stack_clear();
+BoardClearState& board_clear();
 
 // The idle handlers of the two animations, one step each over its state.
 int stack_clear_handler(StackClearState& st, int key);
 int board_clear_handler(BoardClearState& bc, int key);
-// Their records: they hold the keys (Space ends them, Esc still leaves).
-inline IdleHandler stack_clear_record = idle_record<stack_clear_handler>(stack_clear, 1, 32);
-inline IdleHandler board_clear_record = idle_record<board_clear_handler>(board_clear, 1, 32);
+// The run's records over stack_clear() and board_clear(): they hold the keys
+// (Space ends them, Esc still leaves).
+IdleHandler& stack_clear_record();
+IdleHandler& board_clear_record();

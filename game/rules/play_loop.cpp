@@ -20,10 +20,10 @@ constexpr int LEVEL_UNIT_DOUBLE_TICKS = 1092;
 }  // namespace
 
 int arrival_due(int restart) {
-    RoundState& r = round_state;
-    const GameSettings& g = game_settings;
+    RoundState& r = round_state();
+    const GameSettings& g = game_settings();
     const int interval =
-        static_cast<std::int16_t>(tuning_tables.arrival_base[g.level] * tuning_tables.arrival_factor[r.line_count]);
+        static_cast<std::int16_t>(tuning_tables().arrival_base[g.level] * tuning_tables().arrival_factor[r.line_count]);
     const std::uint32_t now = current_ticks();
     if (!r.arrival.running || restart) {
         r.arrival.start = now;
@@ -47,11 +47,11 @@ int arrival_due(int restart) {
 }
 
 int level_timer_due() {
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     const std::uint32_t now = current_ticks();
     const auto elapsed = static_cast<std::uint16_t>(now - r.last_level_up);
     const int limit =
-        static_cast<std::uint16_t>(tuning_tables.level_interval[r.level_step] * LEVEL_UNIT_DOUBLE_TICKS) / 2;
+        static_cast<std::uint16_t>(tuning_tables().level_interval[r.level_step] * LEVEL_UNIT_DOUBLE_TICKS) / 2;
     if (elapsed <= limit) return 0;
     if (r.level_step < MAX_LEVEL) ++r.level_step;
     r.last_level_up = now;
@@ -59,16 +59,16 @@ int level_timer_due() {
 }
 
 void raise_level() {
-    if (game_settings.level < MAX_LEVEL) {
-        ++game_settings.level;
+    if (game_settings().level < MAX_LEVEL) {
+        ++game_settings().level;
         draw_level();
     }
     draw_bonus();
 }
 
 int play_round() {
-    RoundState& r = round_state;
-    const GameSettings& g = game_settings;
+    RoundState& r = round_state();
+    const GameSettings& g = game_settings();
     r.move_value = compute_move_value();
     r.last_level_up = current_ticks();
     r.arrival.running = 0;
@@ -78,14 +78,14 @@ int play_round() {
 
     for (;;) {
         int key = poll_key();
-        if (demo_mode) {
+        if (demo_mode()) {
             // Any key takes the round back and counts as the player's move.
             if (key != 0)
-                demo_mode = 0;
+                demo_mode() = 0;
             else
                 key = autoplay_next_key(0);
         } else if (key == KEY_H || key == KEY_SMALL_H) {
-            demo_mode = 1;
+            demo_mode() = 1;
             reset_park_counts();
             key = 0;
         }

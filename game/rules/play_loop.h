@@ -9,8 +9,8 @@ inline constexpr int ROUND_LEAVE = -1;   // Esc: leave the program
 inline constexpr int ROUND_OVER = 0;     // an arrival found the line full
 inline constexpr int ROUND_TO_MENU = 2;  // F10: no result recorded
 
-// 1 while the computer plays the round.
-inline std::uint8_t demo_mode = 0;
+// 1 while the computer plays the round (in RulesRun).
+std::uint8_t& demo_mode();
 
 int play_round();
 // 1 when an object should arrive now; also sets and draws the progress bar.

@@ -7,8 +7,8 @@
 #include "state/round_state.h"
 
 int new_arrival() {
-    RoundState& r = round_state;
-    const GameSettings& s = game_settings;
+    RoundState& r = round_state();
+    const GameSettings& s = game_settings();
     if (r.line_count >= s.line_length) return 0;
     ++r.line_count;
     // At higher levels a kind that lies open on a stack is more often drawn
@@ -30,8 +30,8 @@ int new_arrival() {
 }
 
 void setup_round(int full) {
-    RoundState& r = round_state;
-    const GameSettings& s = game_settings;
+    RoundState& r = round_state();
+    const GameSettings& s = game_settings();
     r.level_step = 0;
     r.stacks_done = 0;
     r.completion_bonus = 0;
@@ -61,7 +61,7 @@ void setup_round(int full) {
     if (full) {
         draw_score();
         draw_stacks_done();
-        r.completion_bonus = tuning_tables.stack_bonus[s.level];
+        r.completion_bonus = tuning_tables().stack_bonus[s.level];
         draw_bonus();
     }
     draw_stacks_and_cursor();

@@ -8,8 +8,6 @@
 
 namespace {
 
-Board the_board;
-
 // Layout of the board around the line row: the line starts at column 1 of
 // grid row 8, the buffer follows it, the stacks follow the buffer.
 constexpr int LINE_COLUMN = 1;
@@ -36,7 +34,7 @@ struct Geometry {
 };
 
 Geometry geometry() {
-    const GameSettings& s = game_settings;
+    const GameSettings& s = game_settings();
     Geometry g{};
     g.L = s.line_length;
     g.B = s.buffer_size;
@@ -60,7 +58,7 @@ void set_hint(KeyHint& hint, int key, int col, int row, std::uint16_t normal, st
 }
 
 KeyHint* find_hint(int key) {
-    for (KeyHint& hint : the_board.hints)
+    for (KeyHint& hint : board().hints)
         if (hint.key == key) return &hint;
     return nullptr;
 }
@@ -81,8 +79,8 @@ void draw_counter(TileBlock& counter, unsigned value) {
 }
 
 void place_single(int col, int row, std::uint16_t tile) {
-    the_board.single_tile = tile;
-    place_block(col, row, the_board.single_cell);
+    board().single_tile = tile;
+    place_block(col, row, board().single_cell);
 }
 
 }  // namespace
@@ -127,13 +125,11 @@ void Board::reset() {
     set_board_geometry_of(*this);
 }
 
-Board& board() { return the_board; }
-
-std::uint16_t& exit_path_cell(int i) { return the_board.exit_tiles[the_board.exit_path[i]]; }
+std::uint16_t& exit_path_cell(int i) { return board().exit_tiles[board().exit_path[i]]; }
 
 void set_board_geometry_of(Board& b) {
     const Geometry g = geometry();
-    RoundState& r = round_state;
+    RoundState& r = round_state();
     set_block(b.line, g.L, 1, r.line, LINE_COLUMN, LINE_ROW);
     set_block(b.progress_upper, g.L, 1, b.progress_tiles, LINE_COLUMN, LINE_ROW - 1);
     set_block(b.progress_lower, g.L, 1, b.progress_tiles, LINE_COLUMN, LINE_ROW + 1);
@@ -147,27 +143,27 @@ void set_board_geometry_of(Board& b) {
     set_block(b.preview, PREVIEW_COLUMNS, PREVIEW_ROWS, b.preview_tiles, g.G, PREVIEW_ROW);
 }
 
-void set_board_geometry() { set_board_geometry_of(the_board); }
+void set_board_geometry() { set_board_geometry_of(board()); }
 
 void draw_direction_indicator(int variant) {
     // Each picture is two rows of five tiles numbered in sequence.
     const int upper = variant == 1 ? TILE_INDICATOR_UPPER_1 : TILE_INDICATOR_UPPER_0;
     const int lower = variant == 1 ? TILE_INDICATOR_LOWER_1 : TILE_INDICATOR_LOWER_0;
     for (int i = 0; i < 5; ++i) {
-        the_board.indicator_upper_tiles[i] = static_cast<std::uint16_t>(upper + i);
-        the_board.indicator_upper_tiles[5 + i] = static_cast<std::uint16_t>(upper + INDICATOR_SECOND_ROW + i);
-        the_board.indicator_lower_tiles[i] = static_cast<std::uint16_t>(lower + i);
-        the_board.indicator_lower_tiles[5 + i] = static_cast<std::uint16_t>(lower + INDICATOR_SECOND_ROW + i);
+        board().indicator_upper_tiles[i] = static_cast<std::uint16_t>(upper + i);
+        board().indicator_upper_tiles[5 + i] = static_cast<std::uint16_t>(upper + INDICATOR_SECOND_ROW + i);
+        board().indicator_lower_tiles[i] = static_cast<std::uint16_t>(lower + i);
+        board().indicator_lower_tiles[5 + i] = static_cast<std::uint16_t>(lower + INDICATOR_SECOND_ROW + i);
     }
 }
 
 void refresh_direction_indicator() {
-    refresh_block(the_board.indicator_upper);
-    refresh_block(the_board.indicator_lower);
+    refresh_block(board().indicator_upper);
+    refresh_block(board().indicator_lower);
 }
 
 void draw_board_frame(int full) {
-    Board& b = the_board;
+    Board& b = board();
     const Geometry g = geometry();
     if (full) {
         place_block(LINE_COLUMN, LINE_ROW, b.line);
@@ -204,9 +200,9 @@ void draw_board_frame(int full) {
 }
 
 void draw_stacks_and_cursor() {
-    Board& b = the_board;
+    Board& b = board();
     const Geometry g = geometry();
-    const int c = round_state.cursor;
+    const int c = round_state().cursor;
     const int S = g.S;
     const int half = g.half;
 
@@ -274,32 +270,31 @@ void draw_stacks_and_cursor() {
 }
 
 void forget_counter_cells() {
-    for (const TileBlock* counter :
-         {&the_board.stacks_done_counter, &the_board.score_counter, &the_board.bonus_counter})
+    for (const TileBlock* counter : {&board().stacks_done_counter, &board().score_counter, &board().bonus_counter})
         for (int i = 0; i < counter->width; ++i) grid_cache().cells[counter->row][counter->col + i] = 0;
 }
 
 void forget_key_hint_cells() {
-    for (const KeyHint& hint : the_board.hints)
+    for (const KeyHint& hint : board().hints)
         for (int i = 0; i < hint.normal.width; ++i) grid_cache().cells[hint.normal.row][hint.normal.col + i] = 0;
 }
 
-void draw_stacks_done() { draw_counter(the_board.stacks_done_counter, static_cast<unsigned>(round_state.stacks_done)); }
-void draw_score() { draw_counter(the_board.score_counter, round_state.score); }
-void draw_bonus() { draw_counter(the_board.bonus_counter, static_cast<unsigned>(round_state.completion_bonus)); }
+void draw_stacks_done() { draw_counter(board().stacks_done_counter, static_cast<unsigned>(round_state().stacks_done)); }
+void draw_score() { draw_counter(board().score_counter, round_state().score); }
+void draw_bonus() { draw_counter(board().bonus_counter, static_cast<unsigned>(round_state().completion_bonus)); }
 
 void draw_level() {
     fill_box(LEVEL_BOX_COLOUR, 36, 42, 60, 60);
-    draw_text(52, 48, LEVEL_TEXT_COLOUR, "%d", game_settings.level + 1);
+    draw_text(52, 48, LEVEL_TEXT_COLOUR, "%d", game_settings().level + 1);
 }
 
 void draw_progress_bar() {
-    refresh_block(the_board.progress_upper);
-    refresh_block(the_board.progress_lower);
+    refresh_block(board().progress_upper);
+    refresh_block(board().progress_lower);
 }
 
 void show_key_hint(int key) {
-    Board& b = the_board;
+    Board& b = board();
     if (key == ALL_KEY_HINTS) {
         for (KeyHint& hint : b.hints) refresh_block(hint.normal);
         return;
@@ -322,7 +317,7 @@ void show_key_hint(int key) {
     b.lit_key = key;
 }
 
-void refresh_line() { refresh_block(the_board.line); }
-void refresh_buffer() { refresh_block(the_board.buffer); }
-void refresh_stacks() { refresh_block(the_board.stacks); }
-void refresh_exit_path() { refresh_block(the_board.exit_path_block); }
+void refresh_line() { refresh_block(board().line); }
+void refresh_buffer() { refresh_block(board().buffer); }
+void refresh_stacks() { refresh_block(board().stacks); }
+void refresh_exit_path() { refresh_block(board().exit_path_block); }

@@ -73,7 +73,7 @@ struct Board {
     void reset();
 };
 
-// The board of the run (tests start afresh with `board().reset()`).
+// The board of the run (in ScreenRun).
 Board& board();
 
 // Cell i of the exit path.

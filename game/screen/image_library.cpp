@@ -13,8 +13,6 @@
 
 namespace {
 
-PictureReader reader;
-
 std::uint32_t get32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -131,15 +129,13 @@ int open_entry(const char* library_name, const char* picture_name, GameFile& fil
 
 }  // namespace
 
-PictureReader& picture_reader() { return reader; }
-
-void picture_reader_set_display() { reader.display_mode_set = true; }
+void picture_reader_set_display() { picture_reader().display_mode_set = true; }
 
 void picture_reader_set_buffer(std::uint8_t* buffer, std::size_t size) {
     // A buffer too small for a chunk is no buffer.
     const bool usable = buffer && size > PCX_HEADER_SIZE + 10;
-    reader.buffer = usable ? buffer : nullptr;
-    reader.buffer_size = usable ? size : 0;
+    picture_reader().buffer = usable ? buffer : nullptr;
+    picture_reader().buffer_size = usable ? size : 0;
 }
 
 void library_key(const char* name, char key[LIBRARY_KEY_SIZE]) {
@@ -190,13 +186,13 @@ int show_library_picture(const char* library_name, const char* picture_name, int
     if (const int found = open_entry(library_name, picture_name, file, entry); found != PICTURE_OK) return found;
 
     static std::array<std::uint8_t, BUILT_IN_BUFFER_SIZE> built_in;
-    std::uint8_t* buffer = reader.buffer ? reader.buffer : built_in.data();
-    const std::size_t size = reader.buffer ? reader.buffer_size : built_in.size();
+    std::uint8_t* buffer = picture_reader().buffer ? picture_reader().buffer : built_in.data();
+    const std::size_t size = picture_reader().buffer ? picture_reader().buffer_size : built_in.size();
     ChunkReader in(file, entry.data_start, entry.data_length, buffer, size);
     if (!in.fill()) return PICTURE_READ_FAILED;
     if (in.data()[0] != 0x0A) return PICTURE_NOT_PCX;
     Display* display = platform().display;
-    if (!display || !display->graphics_mode || !reader.display_mode_set) return PICTURE_WRONG_MODE;
+    if (!display || !display->graphics_mode || !picture_reader().display_mode_set) return PICTURE_WRONG_MODE;
     if (page < 0 || page >= PAGE_COUNT) return PICTURE_WRONG_MODE;
     if (in.available() < PCX_HEADER_SIZE) return PICTURE_READ_FAILED;
 

@@ -34,12 +34,14 @@ struct SparkleState {
     // step and kept: a sparkle step never allocates while the menu waits.
     std::unique_ptr<std::uint8_t[]> work_block;
 };
-inline SparkleState sparkle_state{};
+// The stars of the run (in ScreenRun).
+SparkleState& sparkle_state();
 
 // The idle handler: 0 does one step; any other key ends every star.
 int sparkle_handler(SparkleState& sparkles, int key);
-// Registered first at start-up; filtered to the stop key.
-inline IdleHandler sparkle_record = idle_record<sparkle_handler>(sparkle_state, 0, SPARKLE_STOP_KEY);
+// The run's record over sparkle_state(), registered first at start-up;
+// filtered to the stop key.
+IdleHandler& sparkle_record();
 
 // The 38-byte image block of frame 1..4, or of the blank block for 0.
 const std::uint8_t* sparkle_image(int frame);

@@ -14,15 +14,14 @@
 
 namespace {
 
-SpriteTable table;
-
 const char* const ALLOCATION_FAILED = "\n ERROR: Memory allocation failed!";
 
 }  // namespace
 
-SpriteTable& sprite_table() { return table; }
-
-int clamp_sprite(int tile) { return tile > table.count ? table.count : tile; }
+int clamp_sprite(int tile) {
+    const int count = sprite_table().count;
+    return tile > count ? count : tile;
+}
 
 Ending load_sprite_sheet(const char* file_name) {
     GameFile file;
@@ -72,6 +71,7 @@ Ending load_sprite_sheet(const char* file_name) {
         loaded = k;
     }
     file.close();
+    SpriteTable& table = sprite_table();
     table.count = static_cast<int>(loaded);
     table.record_size = size;
     table.entries = std::move(entries);

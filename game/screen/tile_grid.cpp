@@ -8,8 +8,6 @@
 
 namespace {
 
-GridCache cache;
-
 bool inside_grid(int column, int row) { return column >= 0 && column < GRID_COLUMNS && row >= 0 && row < GRID_ROWS; }
 
 bool usable(const TileBlock& block) { return block.tiles && block.width > 0 && block.height > 0; }
@@ -18,7 +16,7 @@ bool usable(const TileBlock& block) { return block.tiles && block.width > 0 && b
 // a tile equal to the cache is skipped.
 void put_cell(int column, int row, int tile, bool only_changed) {
     const auto t = static_cast<std::uint16_t>(clamp_sprite(tile));
-    std::uint16_t& cached = cache.cells[row][column];
+    std::uint16_t& cached = grid_cache().cells[row][column];
     if (only_changed && t == cached) return;
     cached = t;
     if (t != 0) draw_tile(column, row, t);
@@ -30,8 +28,6 @@ void select_text_style(int colour) {
 }
 
 }  // namespace
-
-GridCache& grid_cache() { return cache; }
 
 void draw_tile(int column, int row, int sprite) {
     const SpriteTable& sprites = sprite_table();

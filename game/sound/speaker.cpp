@@ -9,7 +9,7 @@
 
 namespace {
 
-bool sound_on() { return game_settings.sound != 0; }
+bool sound_on() { return game_settings().sound != 0; }
 
 void speaker_on(unsigned frequency) {
     if (Speaker* speaker = platform().speaker) speaker->on(tone_frequency(frequency));
@@ -25,12 +25,12 @@ void sweep(int first, int last, int step, int hold) {
 }
 
 void load(const TuneStyle& style) {
-    shared_tune.notes = style.notes;
-    shared_tune.tempo_mode = style.tempo_mode;
-    shared_tune.tempo = style.tempo;
-    shared_tune.transpose = style.transpose;
-    shared_tune.repeats = 1;
-    shared_tune.stop_key = 32;
+    shared_tune().notes = style.notes;
+    shared_tune().tempo_mode = style.tempo_mode;
+    shared_tune().tempo = style.tempo;
+    shared_tune().transpose = style.transpose;
+    shared_tune().repeats = 1;
+    shared_tune().stop_key = 32;
 }
 
 }  // namespace
@@ -108,8 +108,8 @@ void sound_game_over() {
 }
 
 void load_stack_tune() {
-    load(STACK_TUNES[static_cast<unsigned>(stack_tune_cycle) % STACK_TUNE_COUNT]);
-    stack_tune_cycle = (stack_tune_cycle + 1) % STACK_TUNE_COUNT;
+    load(STACK_TUNES[static_cast<unsigned>(stack_tune_cycle()) % STACK_TUNE_COUNT]);
+    stack_tune_cycle() = (stack_tune_cycle() + 1) % STACK_TUNE_COUNT;
 }
 
 void load_board_clear_tune() { load(BOARD_CLEAR_TUNE); }

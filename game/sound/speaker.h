@@ -26,5 +26,6 @@ void sound_game_over();
 void load_stack_tune();  // the next of the seven stack tunes, in turn
 void load_board_clear_tune();
 
-// Which stack tune load_stack_tune takes next, 0..6; 0 at the start of the run.
-inline int stack_tune_cycle = 0;
+// Which stack tune load_stack_tune takes next, 0..6; 0 at the start of the
+// run (in SoundRun).
+int& stack_tune_cycle();

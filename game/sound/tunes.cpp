@@ -46,17 +46,17 @@ void stop_in(TuneList& list, TuneRecord& tune) {
 }  // namespace
 
 int start_tune(TuneRecord& tune) {
-    if (tune_list.count >= MAX_TUNES) return -1;
+    if (tune_list().count >= MAX_TUNES) return -1;
     if (tune.repeats < 1) tune.repeats = 1;
     tune.remaining = tune.repeats;
     tune.position = 0;
-    tune_list.entries[tune_list.count] = &tune;
-    return tune_list.count++;
+    tune_list().entries[tune_list().count] = &tune;
+    return tune_list().count++;
 }
 
-void stop_tune(TuneRecord& tune) { stop_in(tune_list, tune); }
+void stop_tune(TuneRecord& tune) { stop_in(tune_list(), tune); }
 
-int tune_index(const TuneRecord& tune) { return index_in(tune_list, tune); }
+int tune_index(const TuneRecord& tune) { return index_in(tune_list(), tune); }
 
 int tune_length(const TuneRecord& tune) {
     int total = 0;
@@ -110,6 +110,6 @@ int tune_player(TuneList& list, int key) {
         took_note = true;
     }
 
-    if (game_settings.sound != 0 && took_note) tone(frequency, 0);
+    if (game_settings().sound != 0 && took_note) tone(frequency, 0);
     return 0;
 }

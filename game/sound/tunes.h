@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "sound/tune_data.h"
+#include "timing/idle_handlers.h"
 #include "timing/timing.h"
 
 // A tune being played, or ready to be. The game keeps one shared record that
@@ -32,9 +33,10 @@ struct TuneList {
     int count = 0;
 };
 
-// The list of the run, and the one record the game loads its tunes into.
-inline TuneList tune_list{};
-inline TuneRecord shared_tune{};
+// The list of the run, and the one record the game loads its tunes into
+// (in SoundRun).
+TuneList& tune_list();
+TuneRecord& shared_tune();
 
 // Appends the record and rewinds it; its first note sounds at the next poll.
 // Returns its index in the list, or -1 when the list is full.
@@ -50,3 +52,6 @@ int tune_length(const TuneRecord& tune);
 // no key swallowing. Given -1 (shutdown) it empties the list and silences
 // the speaker.
 int tune_player(TuneList& list, int key);
+// The run's record of the tune player over tune_list(), registered at
+// start-up.
+IdleHandler& tune_player_record();

@@ -59,8 +59,8 @@ struct RoundState {
     ArrivalTimer arrival;
 };
 
-// The board of the run.
-inline RoundState round_state{};
+// The board of the run (in StateRun).
+RoundState& round_state();
 
 // Cell c of stack s, at the current stack height.
 std::uint16_t& stack_cell(int stack, int cell);
@@ -68,7 +68,7 @@ std::uint16_t& stack_cell(int stack, int cell);
 std::uint32_t current_ticks();
 
 // The game's one random generator: seed x 22695477 + 1, giving bits 16..30.
-inline std::uint32_t random_seed = 0;
+std::uint32_t& random_seed();
 void seed_random(std::uint32_t seed);
 int game_rand();  // 0..32767
 

@@ -37,4 +37,5 @@ struct ScoreTable {
     ScoreRecord slots[SCORE_TABLE_SIZE] = {};
     int memory_count = 0;  // records of the run's table without VORN
 };
-inline ScoreTable score_table{};
+// The table of the run (in StateRun).
+ScoreTable& score_table();

@@ -25,5 +25,5 @@ static_assert(offsetof(GameSettings, sound) == 2 && offsetof(GameSettings, line_
                   offsetof(GameSettings, n_objects) == 9 && offsetof(GameSettings, n_stacks) == 11,
               "GameSettings fields sit at their file offsets");
 
-// The game's one set of settings, for the whole run.
-inline GameSettings game_settings{};
+// The game's one set of settings, for the whole run (in StateRun).
+GameSettings& game_settings();

@@ -26,5 +26,5 @@ struct TuningTables {
     std::array<std::int16_t, STACKS_ENTRIES> stacks_factor = {2, 4, 5, 8, 10};
 };
 
-// The tables of the run.
-inline TuningTables tuning_tables{};
+// The tables of the run (in StateRun).
+TuningTables& tuning_tables();

@@ -26,7 +26,7 @@ struct SettingsCase {
 class SettingsFile : public FlowTest {
 protected:
     static int field(int line) {
-        const GameSettings& s = game_settings;
+        const GameSettings& s = game_settings();
         const int values[7] = {s.level, s.sound, s.line_length, s.buffer_size, s.stack_height, s.n_objects, s.n_stacks};
         return values[line];
     }
@@ -61,7 +61,7 @@ TEST_F(SettingsFile, EachValueIsReplacedWhenOutsideItsOwnRange) {
         std::vector<std::string> lines = {"3", "1", "6", "5", "5", "6", "4"};
         lines[static_cast<std::size_t>(c.line)] = c.text;
         write("param.srt", param_file(lines));
-        game_settings = {};
+        game_settings() = {};
         read_settings();
         EXPECT_EQ(field(c.line), c.expected) << "line " << c.line + 1 << " \"" << c.text << "\"";
     }
@@ -70,44 +70,44 @@ TEST_F(SettingsFile, EachValueIsReplacedWhenOutsideItsOwnRange) {
 TEST_F(SettingsFile, ValuesAreCheckedOnlyAgainstTheirOwnRanges) {
     write("param.srt", param_file({"2", "0", "3", "5", "4", "4", "7"}));
     read_settings();
-    EXPECT_EQ(+game_settings.n_objects, 4);
-    EXPECT_EQ(+game_settings.n_stacks, 7) << "4 kinds and 7 stacks pass, though the menu would not allow them";
-    EXPECT_EQ(+game_settings.level, 2);
-    EXPECT_EQ(+game_settings.line_length, 3);
-    EXPECT_EQ(+game_settings.stack_height, 4);
+    EXPECT_EQ(+game_settings().n_objects, 4);
+    EXPECT_EQ(+game_settings().n_stacks, 7) << "4 kinds and 7 stacks pass, though the menu would not allow them";
+    EXPECT_EQ(+game_settings().level, 2);
+    EXPECT_EQ(+game_settings().line_length, 3);
+    EXPECT_EQ(+game_settings().stack_height, 4);
 }
 
 TEST_F(SettingsFile, ShortFilesAndLongLinesKeepTheirPlaces) {
     write("param.srt", std::string("4") + std::string(200, ' ') + "9\r\n0\n5");  // LF alone also ends a line
-    game_settings.n_stacks = 6;
+    game_settings().n_stacks = 6;
     read_settings();
-    EXPECT_EQ(+game_settings.level, 4);
-    EXPECT_EQ(+game_settings.sound, 0);
-    EXPECT_EQ(+game_settings.line_length, 5);
-    EXPECT_EQ(+game_settings.n_stacks, 3) << "missing lines give the built-in values";
+    EXPECT_EQ(+game_settings().level, 4);
+    EXPECT_EQ(+game_settings().sound, 0);
+    EXPECT_EQ(+game_settings().line_length, 5);
+    EXPECT_EQ(+game_settings().n_stacks, 3) << "missing lines give the built-in values";
 }
 
 TEST_F(SettingsFile, TheWriterProducesDosLinesThatReadBackTheSame) {
-    game_settings = {6, 0, 4, 5, 5, 7, 5};
+    game_settings() = {6, 0, 4, 5, 5, 7, 5};
     write_settings();
     EXPECT_EQ(read("param.srt"),
               "6   ; Level\r\n0   ; Sound\r\n4   ; Line\r\n5   ; Buffer\r\n5   ; Stack\r\n7   ; N objects\r\n"
               "5   ; N stacks\r\n");
-    game_settings = {};
+    game_settings() = {};
     read_settings();
     const GameSettings expected{6, 0, 4, 5, 5, 7, 5};
-    EXPECT_EQ(std::memcmp(&game_settings, &expected, sizeof expected), 0);
+    EXPECT_EQ(std::memcmp(&game_settings(), &expected, sizeof expected), 0);
 }
 
 TEST_F(SettingsFile, WithoutVornTheBuiltInSettingsApplyAndNothingIsWritten) {
     write("param.srt", param_file({"5", "0", "3", "5", "4", "8", "6"}));
     ::unsetenv("VORN");
-    game_settings = {5, 0, 3, 5, 4, 8, 6};
+    game_settings() = {5, 0, 3, 5, 4, 8, 6};
     read_settings();
     const GameSettings built_in{};
-    EXPECT_EQ(std::memcmp(&game_settings, &built_in, sizeof built_in), 0);
-    EXPECT_EQ(+game_settings.sound, 1);
-    game_settings.level = 3;
+    EXPECT_EQ(std::memcmp(&game_settings(), &built_in, sizeof built_in), 0);
+    EXPECT_EQ(+game_settings().sound, 1);
+    game_settings().level = 3;
     write_settings();
     EXPECT_EQ(read("param.srt").substr(0, 1), "5") << "the file in the current directory is not touched";
     ::setenv("VORN", "", 1);
@@ -119,11 +119,11 @@ TEST_F(SettingsFile, AnyLengthOfVornWorks) {
     const std::filesystem::path deep = dir / std::string(60, 'd') / std::string(60, 'e');
     std::filesystem::create_directories(deep);
     ::setenv("VORN", deep.c_str(), 1);
-    game_settings.level = 7;
+    game_settings().level = 7;
     write_settings();
-    game_settings = {};
+    game_settings() = {};
     read_settings();
-    EXPECT_EQ(+game_settings.level, 7);
+    EXPECT_EQ(+game_settings().level, 7);
 }
 
 TEST_F(SettingsFile, SystemSrtReplacesTheTuningTables) {
@@ -132,7 +132,7 @@ TEST_F(SettingsFile, SystemSrtReplacesTheTuningTables) {
           "   \r\nMoves\r\n21 22 23 24 25 26 27 28 29\r\nBonus\r\n31 32 33 34 35 36 37 38 39\r\n"
           "Levels\r\n41 42 43 44 45 46 47 48 49\r\nStacks\r\n-1 0 70000 4 5\r\n");
     read_settings();
-    const TuningTables& t = tuning_tables;
+    const TuningTables& t = tuning_tables();
     EXPECT_EQ(t.arrival_base, (std::array<std::int16_t, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(t.arrival_factor, (std::array<std::int16_t, 8>{10, 11, 12, 13, 14, 15, 16, 17}))
         << "values run on over line ends";
@@ -146,12 +146,12 @@ TEST_F(SettingsFile, SystemSrtReplacesTheTuningTables) {
 TEST_F(SettingsFile, MissingOrMalformedSystemSrtKeepsTheBuiltInTables) {
     read_settings();
     const TuningTables built_in{};
-    EXPECT_EQ(tuning_tables.stack_bonus, built_in.stack_bonus);
+    EXPECT_EQ(tuning_tables().stack_bonus, built_in.stack_bonus);
     write("system.srt", "T\r\n9 9 9 x 9\r\nA\r\n1 1 1 1 1 1 1 1\r\n");
     read_settings();
-    EXPECT_EQ(tuning_tables.arrival_base, (std::array<std::int16_t, 9>{9, 9, 9, 16, 13, 11, 9, 8, 7}))
+    EXPECT_EQ(tuning_tables().arrival_base, (std::array<std::int16_t, 9>{9, 9, 9, 16, 13, 11, 9, 8, 7}))
         << "the values read before the fault stay, the rest keep theirs";
-    EXPECT_EQ(tuning_tables.arrival_factor, built_in.arrival_factor);
+    EXPECT_EQ(tuning_tables().arrival_factor, built_in.arrival_factor);
 }
 
 // The score table.
@@ -161,11 +161,11 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         host.date_time = {1992, 3, 15, 9, 30, 0};
-        round_state.stacks_done = 2;
+        round_state().stacks_done = 2;
     }
     // Plays the result with a name typed and Enter.
     void enter(std::uint16_t score, const std::string& name = "Zed") {
-        round_state.score = score;
+        round_state().score = score;
         type_text(name + "\r");
         EXPECT_EQ(record_result(), std::nullopt);
     }
@@ -178,7 +178,7 @@ protected:
 };
 
 TEST_F(ScoreFile, TheFirstResultIsAppendedByteForByte) {
-    game_settings.level = 2;
+    game_settings().level = 2;
     enter(1234, "Anna");
     const std::string expected(
         "\x01\x02\xff\xff\xff\xff"                              // new, 2 stacks, appended
@@ -199,7 +199,7 @@ TEST_F(ScoreFile, TenPerGroupAnEqualScoreIsRefusedOneMoreReplacesTheTenthInPlace
     write("result.srt", bytes_of(records));
     const std::string before = read("result.srt");
 
-    round_state.score = 100;
+    round_state().score = 100;
     EXPECT_EQ(record_result(), std::nullopt);
     EXPECT_EQ(read("result.srt"), before) << "a score equal to the tenth does not enter";
     EXPECT_EQ(error_beeps(), 0);
@@ -223,11 +223,11 @@ TEST_F(ScoreFile, TenPerGroupAnEqualScoreIsRefusedOneMoreReplacesTheTenthInPlace
 TEST_F(ScoreFile, LoadTakesTheGroupsRecordsBestFirst) {
     write("result.srt", bytes_of({record(5), record(50, 6, 4), record(70), record(20)}));
     ASSERT_EQ(load_scores(), 3);
-    EXPECT_EQ(+score_table.slots[0].score, 70u);
-    EXPECT_EQ(+score_table.slots[0].position, 72);
-    EXPECT_EQ(+score_table.slots[2].score, 5u);
-    game_settings.n_objects = 6;
-    game_settings.n_stacks = 4;
+    EXPECT_EQ(+score_table().slots[0].score, 70u);
+    EXPECT_EQ(+score_table().slots[0].position, 72);
+    EXPECT_EQ(+score_table().slots[2].score, 5u);
+    game_settings().n_objects = 6;
+    game_settings().n_stacks = 4;
     EXPECT_EQ(load_scores(), 1);
 }
 
@@ -253,12 +253,12 @@ TEST_F(ScoreFile, TornAndGarbageFilesNeverCrashAndAppendAfterTheLastWholeRecord)
     write("result.srt", garbage);
     const int n = load_scores();
     EXPECT_EQ(n, 10);
-    for (int i = 0; i < n; ++i) EXPECT_LE(std::strlen(score_table.slots[i].name), 8u);
+    for (int i = 0; i < n; ++i) EXPECT_LE(std::strlen(score_table().slots[i].name), 8u);
     EXPECT_EQ(show_scores(n, 0), std::nullopt);  // draws whatever the bytes hold
 }
 
 TEST_F(ScoreFile, ARoundWithoutACompletedStackShowsNothingAndWritesNothing) {
-    round_state.stacks_done = 0;
+    round_state().stacks_done = 0;
     display().clear_page(0);
     display().set_pixel(0, 5, 5, 9);
     enter(500);
@@ -269,14 +269,14 @@ TEST_F(ScoreFile, ARoundWithoutACompletedStackShowsNothingAndWritesNothing) {
 TEST_F(ScoreFile, WithoutVornAllGroupsShareOneTableOfTenInMemory) {
     ::unsetenv("VORN");
     for (int i = 0; i < 6; ++i) enter(static_cast<std::uint16_t>(10 + i));
-    game_settings.n_objects = 7;
-    game_settings.n_stacks = 5;
+    game_settings().n_objects = 7;
+    game_settings().n_stacks = 5;
     for (int i = 0; i < 6; ++i) enter(static_cast<std::uint16_t>(100 + i));
     EXPECT_EQ(load_scores(), 10);
-    EXPECT_EQ(+score_table.slots[0].score, 105u);
-    EXPECT_EQ(+score_table.slots[9].score, 12u) << "the two lowest fell out";
-    EXPECT_EQ(+score_table.slots[0].settings.n_objects, 7);
-    EXPECT_EQ(+score_table.slots[9].settings.n_objects, 4);
+    EXPECT_EQ(+score_table().slots[0].score, 105u);
+    EXPECT_EQ(+score_table().slots[9].score, 12u) << "the two lowest fell out";
+    EXPECT_EQ(+score_table().slots[0].settings.n_objects, 7);
+    EXPECT_EQ(+score_table().slots[9].settings.n_objects, 4);
     EXPECT_FALSE(exists("result.srt"));
 }
 
@@ -286,17 +286,17 @@ TEST_F(ScoreFile, ADemonstrationResultIsTypedAsPcDemoThenForgotten) {
         write("result.srt", bytes_of({record(30)}));
         const std::string before = read("result.srt");
         load_scores();
-        const ScoreTable table_before = score_table;
-        demo_mode = 1;
-        round_state.score = 90;
+        const ScoreTable table_before = score_table();
+        demo_mode() = 1;
+        round_state().score = 90;
         const std::uint32_t start = now();
         EXPECT_EQ(record_result(), std::nullopt);
         const std::uint32_t took = now() - start;
         EXPECT_GE(took, 8u * DEMO_NAME_TICKS) << "eight keys, one every 6 ticks";
         EXPECT_LT(took, 8u * DEMO_NAME_TICKS + 20);
         EXPECT_EQ(read("result.srt"), before);
-        EXPECT_EQ(std::memcmp(&score_table, &table_before, sizeof score_table), 0);
-        demo_mode = 0;
+        EXPECT_EQ(std::memcmp(&score_table(), &table_before, sizeof score_table()), 0);
+        demo_mode() = 0;
     }
 }
 
@@ -305,8 +305,8 @@ TEST_F(ScoreFile, ShowScoresDrawsTheLayoutsFormats) {
     // the right format matches the same text drawn at the same place.
     ScoreRecord r = record(4321, 4, 3, "Bo");
     r.new_entry = 1;
-    score_table.slots[0] = r;
-    score_table.slots[1] = record(7);
+    score_table().slots[0] = r;
+    score_table().slots[1] = record(7);
     EXPECT_EQ(show_scores(2, 0), std::nullopt);
     Display shown = display();
 
@@ -386,8 +386,8 @@ TEST_F(NameEntry, ErasingRestoresTheBackground) {
 }
 
 TEST_F(NameEntry, EscEndsTheProgramWithoutWriting) {
-    round_state.stacks_done = 1;
-    round_state.score = 10;
+    round_state().stacks_done = 1;
+    round_state().score = 10;
     type_text("Ab\x1b");
     const Ending end = record_result();
     ASSERT_TRUE(end);

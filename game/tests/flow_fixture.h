@@ -1,6 +1,5 @@
 // The round fixture with a private folder that is both the current
-// directory and, unless a test unsets it, the VORN directory; the score
-// table, the menu and the sparkles start afresh.
+// directory and, unless a test unsets it, the VORN directory.
 #pragma once
 
 #include <unistd.h>
@@ -57,10 +56,6 @@ protected:
         old_cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         ::setenv("VORN", dir.c_str(), 1);
-        score_table = {};
-        menu_state = {};
-        sparkle_state = {};
-        round_state.level_at_start = -1;
     }
     void TearDown() override {
         ::unsetenv("VORN");

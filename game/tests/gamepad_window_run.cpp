@@ -67,7 +67,7 @@ private:
         count_ = 0;
     }
     static bool name_entry_open() {
-        for (const ScoreRecord& r : score_table.slots)
+        for (const ScoreRecord& r : score_table().slots)
             if (r.new_entry) return true;
         return false;
     }
@@ -128,8 +128,8 @@ private:
             next(TAKE_BACK, t, 10);
             break;
         case TAKE_BACK:
-            if (round_state.stacks_done < 1) break;
-            if (!demo_mode) {
+            if (round_state().stacks_done < 1) break;
+            if (!demo_mode()) {
                 next(LINE_FILLS, t);
                 break;
             }

@@ -38,51 +38,51 @@ TEST_F(Menu, ArrowsFindTheNearestOptionAndWrapRound) {
 }
 
 TEST_F(Menu, DrawingHighlightsPlayAndMovingSwapsTheHighlight) {
-    EXPECT_EQ(menu_state.current, OPTION_PLAY);
+    EXPECT_EQ(menu_state().current, OPTION_PLAY);
     EXPECT_EQ(shown(OPTION_PLAY), (std::vector<std::uint16_t>{213, 214, 215, 216}));
     EXPECT_EQ(shown(OPTION_SCORES), (std::vector<std::uint16_t>{248, 249, 250, 251}));
     EXPECT_EQ(shown(OPTION_LEVEL), (std::vector<std::uint16_t>{259, 260, 261, 201}));
     EXPECT_EQ(shown(OPTION_SOUND), (std::vector<std::uint16_t>{266, 267, 268, 211}));
     EXPECT_EQ(shown(OPTION_STACKS)[3], 203);
     EXPECT_EQ(shown(OPTION_OBJECTS)[3], 204);
-    EXPECT_EQ(menu_state.highlight, MENU_DRAW_NORMAL);
+    EXPECT_EQ(menu_state().highlight, MENU_DRAW_NORMAL);
 
     type_keys({KEY_DOWN, KEY_ESC});
     EXPECT_EQ(run_menu(), MENU_LEAVE);
     // run_menu draws the menu afresh, then Down moves to Scores.
-    EXPECT_EQ(menu_state.current, OPTION_SCORES);
+    EXPECT_EQ(menu_state().current, OPTION_SCORES);
     EXPECT_EQ(shown(OPTION_PLAY), (std::vector<std::uint16_t>{241, 242, 243, 244}));
     EXPECT_EQ(shown(OPTION_SCORES), (std::vector<std::uint16_t>{220, 221, 222, 223}));
 }
 
 TEST_F(Menu, PointsPreviewShowsOneMovesValueAndTheBonus) {
     press(OPTION_OBJECTS, '+');
-    EXPECT_EQ(+game_settings.n_objects, 5);
-    EXPECT_EQ(round_state.score, static_cast<std::uint16_t>(compute_move_value()));
-    EXPECT_EQ(round_state.score, 3 * 2 * 2 / 5);
-    EXPECT_EQ(round_state.completion_bonus, 2 * 50) << "two kinds more than stacks, nothing on the board";
+    EXPECT_EQ(+game_settings().n_objects, 5);
+    EXPECT_EQ(round_state().score, static_cast<std::uint16_t>(compute_move_value()));
+    EXPECT_EQ(round_state().score, 3 * 2 * 2 / 5);
+    EXPECT_EQ(round_state().completion_bonus, 2 * 50) << "two kinds more than stacks, nothing on the board";
 }
 
 TEST_F(Menu, OptionLimits) {
     press(OPTION_STACKS, '+');
-    EXPECT_EQ(+game_settings.n_stacks, 3) << "with 4 kinds the stacks stay at 3";
+    EXPECT_EQ(+game_settings().n_stacks, 3) << "with 4 kinds the stacks stay at 3";
     EXPECT_EQ(error_beeps(), 1);
     for (int i = 0; i < 5; ++i) press(OPTION_OBJECTS, '=');
-    EXPECT_EQ(+game_settings.n_objects, 8);
+    EXPECT_EQ(+game_settings().n_objects, 8);
     EXPECT_EQ(error_beeps(), 2) << "8 kinds at most";
     press(OPTION_STACKS, '+');
     press(OPTION_STACKS, '+');
-    EXPECT_EQ(+game_settings.n_stacks, 5);
+    EXPECT_EQ(+game_settings().n_stacks, 5);
     EXPECT_EQ(shown(OPTION_STACKS)[3], 205);
     EXPECT_EQ(board().preview_tiles[(PREVIEW_ROWS / 2 - 2 + 4) * PREVIEW_COLUMNS], EMPTY_CELL)
         << "the preview shows the fifth stack";
     for (int i = 0; i < 3; ++i) press(OPTION_OBJECTS, '-');
-    EXPECT_EQ(+game_settings.n_objects, 6) << "with 5 stacks the kinds stay at 6 or more";
+    EXPECT_EQ(+game_settings().n_objects, 6) << "with 5 stacks the kinds stay at 6 or more";
     EXPECT_EQ(error_beeps(), 3);
     press(OPTION_STACKS, '_');
     press(OPTION_STACKS, '_');
     press(OPTION_STACKS, '-');
-    EXPECT_EQ(+game_settings.n_stacks, 3);
+    EXPECT_EQ(+game_settings().n_stacks, 3);
     EXPECT_EQ(error_beeps(), 4);
     press(OPTION_SAVE, 'x');
     EXPECT_EQ(error_beeps(), 5) << "keys an option does not know beep";
@@ -90,36 +90,36 @@ TEST_F(Menu, OptionLimits) {
 
 TEST_F(Menu, LevelShowsOneMoreAndStopsAt8) {
     for (int i = 0; i < 8; ++i) press(OPTION_LEVEL, '+');
-    EXPECT_EQ(+game_settings.level, 8);
+    EXPECT_EQ(+game_settings().level, 8);
     EXPECT_EQ(shown(OPTION_LEVEL)[3], 209) << "level 8 shows the digit 9";
     EXPECT_EQ(error_beeps(), 0);
     press(OPTION_LEVEL, '+');
-    EXPECT_EQ(+game_settings.level, 8);
+    EXPECT_EQ(+game_settings().level, 8);
     EXPECT_EQ(error_beeps(), 1);
     for (int i = 0; i < 9; ++i) press(OPTION_LEVEL, '-');
-    EXPECT_EQ(+game_settings.level, 0);
+    EXPECT_EQ(+game_settings().level, 0);
     EXPECT_EQ(error_beeps(), 2);
 }
 
 TEST_F(Menu, TheLevelReachedInARoundIsPutBackButAChosenLevelStays) {
-    round_state.level_at_start = 2;
-    game_settings.level = 6;  // risen during the round
+    round_state().level_at_start = 2;
+    game_settings().level = 6;  // risen during the round
     draw_menu();
-    EXPECT_EQ(+game_settings.level, 2);
+    EXPECT_EQ(+game_settings().level, 2);
     press(OPTION_LEVEL, '+');
     draw_menu();  // as after a look at the scores
-    EXPECT_EQ(+game_settings.level, 3);
+    EXPECT_EQ(+game_settings().level, 3);
 }
 
 TEST_F(Menu, SoundTogglesAndAnyNonzeroValueCountsAsOn) {
     press(OPTION_SOUND, KEY_ENTER);
-    EXPECT_EQ(+game_settings.sound, 0);
+    EXPECT_EQ(+game_settings().sound, 0);
     EXPECT_EQ(shown(OPTION_SOUND)[3], 212);
     press(OPTION_SOUND, KEY_SPACE);
-    EXPECT_EQ(+game_settings.sound, 1);
-    game_settings.sound = 2;  // from a settings file
+    EXPECT_EQ(+game_settings().sound, 1);
+    game_settings().sound = 2;  // from a settings file
     press(OPTION_SOUND, KEY_ENTER);
-    EXPECT_EQ(+game_settings.sound, 0);
+    EXPECT_EQ(+game_settings().sound, 0);
 }
 
 TEST_F(Menu, SaveWritesTheSettingsFile) {
@@ -130,9 +130,9 @@ TEST_F(Menu, SaveWritesTheSettingsFile) {
 
 TEST_F(Menu, PlayStartsThePlayersRoundAndEscLeaves) {
     type_keys({KEY_ENTER});
-    demo_mode = 1;
+    demo_mode() = 1;
     EXPECT_EQ(run_menu(), MENU_PLAYER);
-    EXPECT_EQ(demo_mode, 0);
+    EXPECT_EQ(demo_mode(), 0);
     type_keys({KEY_ESC});
     EXPECT_EQ(run_menu(), MENU_LEAVE);
 }
@@ -149,9 +149,9 @@ TEST_F(Menu, CountersShowEveryDigitOverTheMenuPicture) {
     // A round left a score of 31 and a bonus of 50 in the cache; the menu
     // picture then covers the cells (here: colour 0) and the preview shows
     // 1 point a move and a bonus of 50.
-    round_state.score = 31;
+    round_state().score = 31;
     draw_score();
-    round_state.completion_bonus = 50;
+    round_state().completion_bonus = 50;
     draw_bonus();
     host.display.clear_page(0);
     draw_menu();
@@ -194,7 +194,7 @@ protected:
     void run_for(int ticks) {
         const std::uint32_t end = now() + static_cast<std::uint32_t>(ticks);
         while (now() < end) {
-            sparkle_handler(sparkle_state, 0);
+            sparkle_handler(sparkle_state(), 0);
             host.advance_us(3000);
         }
     }
@@ -211,11 +211,11 @@ TEST_F(Sparkles, StarsStartOnBlackCellCornersAndNeverPass15) {
     const std::uint32_t end = now() + 600;
     int most = 0;
     while (now() < end) {
-        sparkle_handler(sparkle_state, 0);
+        sparkle_handler(sparkle_state(), 0);
         host.advance_us(3000);
-        most = std::max(most, sparkle_state.count);
-        for (int i = 0; i < sparkle_state.count; ++i)
-            places.insert({sparkle_state.sparkles[i].x, sparkle_state.sparkles[i].y});
+        most = std::max(most, sparkle_state().count);
+        for (int i = 0; i < sparkle_state().count; ++i)
+            places.insert({sparkle_state().sparkles[i].x, sparkle_state().sparkles[i].y});
     }
     EXPECT_EQ(most, MAX_SPARKLES);
     EXPECT_GT(places.size(), 30u);
@@ -230,9 +230,9 @@ TEST_F(Sparkles, StarsStartOnBlackCellCornersAndNeverPass15) {
 }
 
 TEST_F(Sparkles, FramesAreDrawnFromTheirPixelTables) {
-    sparkle_handler(sparkle_state, 0);
-    ASSERT_EQ(sparkle_state.count, 1);
-    const Sparkle s = sparkle_state.sparkles[0];
+    sparkle_handler(sparkle_state(), 0);
+    ASSERT_EQ(sparkle_state().count, 1);
+    const Sparkle s = sparkle_state().sparkles[0];
     EXPECT_EQ(s.frame, 1);
     EXPECT_EQ(display().pixel(0, s.x + 4, s.y + 2), 0xd);
     EXPECT_EQ(display().pixel(0, s.x + 3, s.y + 3), 0xa);
@@ -243,23 +243,23 @@ TEST_F(Sparkles, FramesAreDrawnFromTheirPixelTables) {
     // Through frames 2 to 4 and gone: 5 + 3 + 2 ticks after frame 1.
     idle_chain() = {};
     host.advance_us(static_cast<std::uint64_t>(s.timer.duration * MICROSECONDS_PER_TICK) + 1000);
-    sparkle_state.count = 1;  // only this one
-    sparkle_handler(sparkle_state, 0);
-    EXPECT_EQ(sparkle_state.sparkles[0].frame, 2);
+    sparkle_state().count = 1;  // only this one
+    sparkle_handler(sparkle_state(), 0);
+    EXPECT_EQ(sparkle_state().sparkles[0].frame, 2);
     EXPECT_EQ(display().pixel(0, s.x + 1, s.y + 4), 0xd);
 }
 
 TEST_F(Sparkles, NoBlackCornersNoStarsAndAPictureOverAStarIsLeftAlone) {
     fill_box(1, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     run_for(100);
-    EXPECT_EQ(sparkle_state.count, 0);
+    EXPECT_EQ(sparkle_state().count, 0);
 
     display().clear_page(0);
     run_for(30);
-    ASSERT_GT(sparkle_state.count, 0);
+    ASSERT_GT(sparkle_state().count, 0);
     fill_box(3, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);  // a new screen
     run_for(80);
-    EXPECT_EQ(sparkle_state.count, 0);
+    EXPECT_EQ(sparkle_state().count, 0);
     for (int y = 0; y < SCREEN_HEIGHT; y += 3)
         for (int x = 0; x < SCREEN_WIDTH; x += 3) ASSERT_EQ(display().pixel(0, x, y), 3);
 }
@@ -267,21 +267,21 @@ TEST_F(Sparkles, NoBlackCornersNoStarsAndAPictureOverAStarIsLeftAlone) {
 TEST_F(Sparkles, ShutdownTakesTheStarsOffTheScreen) {
     run_for(40);
     ASSERT_GT(lit_pixels(), 0);
-    EXPECT_EQ(sparkle_handler(sparkle_state, SHUTDOWN_KEY), 1);
-    EXPECT_EQ(sparkle_state.count, 0);
+    EXPECT_EQ(sparkle_handler(sparkle_state(), SHUTDOWN_KEY), 1);
+    EXPECT_EQ(sparkle_state().count, 0);
     EXPECT_EQ(lit_pixels(), 0);
 }
 
 TEST_F(Sparkles, Key255EndsThemThroughTheChain) {
-    add_idle_handler(&sparkle_record);
+    add_idle_handler(&sparkle_record());
     for (int i = 0; i < 50; ++i) {
         poll_key();
         host.advance_us(20000);
     }
-    ASSERT_GT(sparkle_state.count, 0);
+    ASSERT_GT(sparkle_state().count, 0);
     host.push_key(SPARKLE_STOP_KEY, now());
     poll_key();
-    EXPECT_EQ(sparkle_state.count, 0);
+    EXPECT_EQ(sparkle_state().count, 0);
     poll_key();
     EXPECT_EQ(idle_chain().count, 0) << "the handler is dropped for good";
 }

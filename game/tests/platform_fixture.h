@@ -1,4 +1,4 @@
-// A fresh headless platform and fresh game-screen state for each test, and
+// A fresh headless platform and a fresh run for each test, and
 // files of the game's formats written to a private temporary folder.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "assets/library_writer.h"
+#include "flow/game_run.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/png_writer.h"
@@ -28,16 +29,12 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("tarvik-" + std::string(info->test_suite_name()) + "-" +
                                                          info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
+        reset_game_run();
         host = std::make_unique<HeadlessPlatform>();
         host->install();
-        graphics_state() = GraphicsState{};
-        picture_reader() = PictureReader{};
-        sprite_table() = SpriteTable{};
-        grid_cache() = GridCache{};
-        idle_chain() = IdleChain{};
-        delay_calibration() = 0;
     }
     void TearDown() override {
+        reset_game_run();
         set_platform(Platform{});
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);

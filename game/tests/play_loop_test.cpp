@@ -39,7 +39,7 @@ TEST_F(PlayLoop, TheSecondObjectArrivesAfterTheLevelsBaseInterval) {
     const auto at = arrivals();
     ASSERT_EQ(at.size(), 1u);
     EXPECT_EQ(at[0], start + 30);
-    EXPECT_EQ(round_state.line_count, 2);
+    EXPECT_EQ(round_state().line_count, 2);
 }
 
 TEST_F(PlayLoop, ProgressBarFillsFromTheBufferEnd) {
@@ -59,8 +59,8 @@ TEST_F(PlayLoop, AnEmptiedLineIsRefilledAtOnce) {
     const auto at = arrivals();
     ASSERT_EQ(at.size(), 1u);
     EXPECT_LE(at[0], start + 13) << "right after the Space move's 2-tick sound";
-    EXPECT_EQ(round_state.line_count, 1);
-    EXPECT_EQ(round_state.buffer_count, 1);
+    EXPECT_EQ(round_state().line_count, 1);
+    EXPECT_EQ(round_state().buffer_count, 1);
 }
 
 TEST_F(PlayLoop, AnArrivalOnAFullLineEndsTheRound) {
@@ -90,7 +90,7 @@ TEST_F(PlayLoop, ArrowsMoveTheCursorRoundTheStacks) {
     host.push_key(KEY_DOWN, start + 4);
     play_until(start + 6);
     // 1 -> 0 -> 2 -> 0 -> 1 -> 2.
-    EXPECT_EQ(round_state.cursor, 2);
+    EXPECT_EQ(round_state().cursor, 2);
     EXPECT_EQ(board().cursor_marker, 2);
     EXPECT_EQ(cached(14, 9), 130);
 }
@@ -98,36 +98,36 @@ TEST_F(PlayLoop, ArrowsMoveTheCursorRoundTheStacks) {
 TEST(LevelTimer, RisesAfterTheTablesUnitsOf546TicksAndStopsAt8) {
     HeadlessPlatform host;
     host.install();
-    game_settings = {};
-    tuning_tables = {};
-    round_state = {};
-    round_state.last_level_up = host.ticks();
+    game_settings() = {};
+    tuning_tables() = {};
+    round_state() = {};
+    round_state().last_level_up = host.ticks();
     std::vector<int> gaps;
     for (int rise = 0; rise < 10; ++rise) {
-        const std::uint32_t from = round_state.last_level_up;
+        const std::uint32_t from = round_state().last_level_up;
         while (!level_timer_due()) {
         }
-        gaps.push_back(static_cast<int>(round_state.last_level_up - from));
+        gaps.push_back(static_cast<int>(round_state().last_level_up - from));
         raise_level();
     }
     // Due once elapsed passes the limit: 10 units then 8, 6, 5, 4, 3, 2, 2, 2.
     const std::vector<int> units = {10, 8, 6, 5, 4, 3, 2, 2, 2, 2};
     for (std::size_t i = 0; i < units.size(); ++i) EXPECT_EQ(gaps[i], units[i] * 546 + 1) << i;
-    EXPECT_EQ(round_state.level_step, 8);
-    EXPECT_EQ(game_settings.level, 8);
-    game_settings = {};
+    EXPECT_EQ(round_state().level_step, 8);
+    EXPECT_EQ(game_settings().level, 8);
+    game_settings() = {};
     set_platform({});
 }
 
 TEST_F(PlayLoop, ALevelRiseRecomputesTheMoveValue) {
-    game_settings.n_objects = 8;
+    game_settings().n_objects = 8;
     start_round();
-    tuning_tables.level_interval[0] = 1;
+    tuning_tables().level_interval[0] = 1;
     start = now();
     play_until(start + 560);
-    EXPECT_EQ(game_settings.level, 1);
-    EXPECT_EQ(round_state.move_value, 8) << "4 x 5 x 2 / 5 at level 1";
-    EXPECT_EQ(round_state.level_at_start, 0);
+    EXPECT_EQ(game_settings().level, 1);
+    EXPECT_EQ(round_state().move_value, 8) << "4 x 5 x 2 / 5 at level 1";
+    EXPECT_EQ(round_state().level_at_start, 0);
 }
 
 TEST_F(PlayLoop, WhileBusyOnlySpaceAndEscReachTheRound) {
@@ -140,11 +140,11 @@ TEST_F(PlayLoop, WhileBusyOnlySpaceAndEscReachTheRound) {
     for (int key : {KEY_UP, KEY_F10, KEY_LEFT, KEY_TAB, KEY_DOWN}) host.push_key(key, start + 10);
     host.push_key(KEY_ESC, start + 60);
     EXPECT_EQ(play_round(), ROUND_LEAVE);
-    EXPECT_EQ(round_state.busy, 1) << "Esc leaves in the middle of the animation";
-    EXPECT_EQ(round_state.cursor, 1);
-    EXPECT_EQ(round_state.line_count, 1) << "no arrivals while busy";
-    EXPECT_EQ(round_state.buffer_count, 0);
-    EXPECT_EQ(round_state.direction_flag, 0);
+    EXPECT_EQ(round_state().busy, 1) << "Esc leaves in the middle of the animation";
+    EXPECT_EQ(round_state().cursor, 1);
+    EXPECT_EQ(round_state().line_count, 1) << "no arrivals while busy";
+    EXPECT_EQ(round_state().buffer_count, 0);
+    EXPECT_EQ(round_state().direction_flag, 0);
     EXPECT_TRUE(arrivals().empty());
 }
 
@@ -163,38 +163,38 @@ TEST_F(PlayLoop, TheArrivalTimerStartsOverAfterACompletion) {
 }
 
 TEST_F(PlayLoop, HHandsTheRoundToTheComputerAndAnArrowTakesItBack) {
-    autoplay.park_count[0] = 3;
+    autoplay().park_count[0] = 3;
     host.push_key('h', start + 2);
     host.push_key(KEY_ESC, start + 12);
     play_round();
-    EXPECT_EQ(demo_mode, 0) << "Esc too ends demonstration mode";
-    EXPECT_EQ(autoplay.park_count[0], 0);
+    EXPECT_EQ(demo_mode(), 0) << "Esc too ends demonstration mode";
+    EXPECT_EQ(autoplay().park_count[0], 0);
     // The computer answered Space: its key went through the hints.
-    EXPECT_EQ(round_state.buffer_count, 1);
+    EXPECT_EQ(round_state().buffer_count, 1);
 
-    demo_mode = 1;
+    demo_mode() = 1;
     host.push_key(KEY_UP, now() + 1);
     host.push_key(KEY_ESC, now() + 3);
-    const int cursor = round_state.cursor;
+    const int cursor = round_state().cursor;
     play_round();
-    EXPECT_EQ(demo_mode, 0);
-    EXPECT_EQ(round_state.cursor, cursor == 0 ? 2 : cursor - 1) << "the arrow acts in the same pass";
+    EXPECT_EQ(demo_mode(), 0);
+    EXPECT_EQ(round_state().cursor, cursor == 0 ? 2 : cursor - 1) << "the arrow acts in the same pass";
 
-    demo_mode = 1;
+    demo_mode() = 1;
     host.push_key('H', now() + 1);
     host.push_key(KEY_ESC, now() + 3);
     play_round();
-    EXPECT_EQ(demo_mode, 0) << "H only ends demonstration mode";
+    EXPECT_EQ(demo_mode(), 0) << "H only ends demonstration mode";
 }
 
 TEST_F(PlayLoop, TheComputersMovesLightTheKeyHints) {
     // Its first answer comes at once: Up, towards the stack of near's kind.
     set_stack(0, {kind(0)});
     set_buffer({kind(0)});
-    demo_mode = 1;
+    demo_mode() = 1;
     host.push_key(KEY_ESC, start + 1);
     play_round();
-    EXPECT_EQ(round_state.cursor, 0);
+    EXPECT_EQ(round_state().cursor, 0);
     EXPECT_EQ(board().lit_key, KEY_UP);
     EXPECT_EQ(cached(14, 14), 144);
 }

@@ -66,8 +66,8 @@ private:
 class ScoreFileOnAFullDisk : public FlowTest {
 protected:
     void enter(std::uint16_t score, const std::string& name) {
-        round_state.stacks_done = 2;
-        round_state.score = score;
+        round_state().stacks_done = 2;
+        round_state().score = score;
         type_text(name + "\r");
         EXPECT_EQ(record_result(), std::nullopt);
     }
@@ -121,7 +121,7 @@ TEST_F(ScoreFileOnAFullDisk, EveryFailingCallLeavesWholeRecordsAndTheNextResultG
         for (int nth = 1;; ++nth) {
             SCOPED_TRACE("call " + std::to_string(nth) + " fails, fault " + std::to_string(static_cast<int>(fault)));
             write(SCORE_FILE, start);
-            score_table = {};
+            score_table() = {};
             PosixGameFiles real;
             FaultyGameFiles faulty(real);
             faulty.fail(GameFileOp::any, nth, fault);
@@ -149,7 +149,7 @@ TEST_F(ScoreFileOnAFullDisk, EveryFailingCallLeavesWholeRecordsAndTheNextResultG
                 break;
             }
             // The fault is gone: the next result goes in, as a whole record.
-            score_table = {};
+            score_table() = {};
             enter(260, "Eve");
             const std::string last = read(SCORE_FILE);
             ASSERT_EQ(last.size() % sizeof(ScoreRecord), 0u);

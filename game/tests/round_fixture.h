@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "flow/game_run.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -35,32 +36,18 @@ inline constexpr std::size_t SPRITE_RECORD = 326;
 class RoundTest : public ::testing::Test {
 protected:
     HeadlessPlatform host;
-    IdleHandler player = idle_record<tune_player>(tune_list);
+    IdleHandler& player = tune_player_record();
 
     void SetUp() override {
+        reset_game_run();
         host.install();
         host.display.graphics_mode = true;
-        idle_chain() = {};
-        tune_list = {};
-        shared_tune = {};
-        stack_tune_cycle = 0;
-        game_settings = {};
-        tuning_tables = {};
-        round_state = {};
-        stack_clear = {};
-        board_clear = {};
-        autoplay = {};
-        demo_mode = 0;
-        grid_cache() = {};
         delay_calibration() = 1000;  // no calibration run inside a move's sound
         load_test_sprites();
-        board().reset();
         add_idle_handler(&player);
     }
     void TearDown() override {
-        idle_chain() = {};
-        tune_list = {};
-        sprite_table() = SpriteTable{};
+        reset_game_run();
         set_platform({});
     }
 
@@ -93,13 +80,13 @@ protected:
         setup_round(1);
     }
 
-    std::uint16_t kind(int i) const { return round_state.kind_code[i]; }
+    std::uint16_t kind(int i) const { return round_state().kind_code[i]; }
 
     // Puts the objects on stack s, open end first, with the marker of the
     // kind at the closed end (the kind that began the stack).
     void set_stack(int s, std::initializer_list<std::uint16_t> objects) {
-        RoundState& r = round_state;
-        const int H = game_settings.stack_height;
+        RoundState& r = round_state();
+        const int H = game_settings().stack_height;
         const std::vector<std::uint16_t> v(objects);
         const int n = static_cast<int>(v.size());
         const std::uint16_t marker = n > 0 ? r.kind_marker[find_kind(v.back())] : EMPTY_CELL;
@@ -109,8 +96,8 @@ protected:
     }
     // The buffer's occupied cells from the line side to the stack side.
     void set_buffer(std::initializer_list<std::uint16_t> objects) {
-        RoundState& r = round_state;
-        const int B = game_settings.buffer_size;
+        RoundState& r = round_state();
+        const int B = game_settings().buffer_size;
         const std::vector<std::uint16_t> v(objects);
         for (int i = 0; i < B; ++i) r.buffer[i] = EMPTY_CELL;
         for (std::size_t i = 0; i < v.size(); ++i) r.buffer[B - v.size() + i] = v[i];
@@ -118,8 +105,8 @@ protected:
     }
     // The line's objects from the newest to the oldest (rightmost).
     void set_line(std::initializer_list<std::uint16_t> objects) {
-        RoundState& r = round_state;
-        const int L = game_settings.line_length;
+        RoundState& r = round_state();
+        const int L = game_settings().line_length;
         const std::vector<std::uint16_t> v(objects);
         for (int i = 0; i < L; ++i) r.line[i] = EMPTY_CELL;
         for (std::size_t i = 0; i < v.size(); ++i) r.line[L - v.size() + i] = v[i];
@@ -127,13 +114,15 @@ protected:
     }
     std::vector<std::uint16_t> stack(int s) const {
         std::vector<std::uint16_t> out;
-        for (int c = 0; c < game_settings.stack_height; ++c) out.push_back(stack_cell(s, c));
+        for (int c = 0; c < game_settings().stack_height; ++c) out.push_back(stack_cell(s, c));
         return out;
     }
     std::vector<std::uint16_t> buffer() const {
-        return {round_state.buffer, round_state.buffer + game_settings.buffer_size};
+        return {round_state().buffer, round_state().buffer + game_settings().buffer_size};
     }
-    std::vector<std::uint16_t> line() const { return {round_state.line, round_state.line + game_settings.line_length}; }
+    std::vector<std::uint16_t> line() const {
+        return {round_state().line, round_state().line + game_settings().line_length};
+    }
 
     std::uint16_t cached(int col, int row) const { return grid_cache().cells[row][col]; }
 

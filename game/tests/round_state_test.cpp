@@ -14,7 +14,7 @@ TEST(RandomGenerator, StepsTheSeedAndGivesBits16To30) {
     seed_random(1);
     // 1 x 22695477 + 1 = 22695478 = 0x015A4E36: bits 16..30 are 0x015A.
     EXPECT_EQ(game_rand(), 0x015A);
-    EXPECT_EQ(random_seed, 22695478u);
+    EXPECT_EQ(random_seed(), 22695478u);
     seed_random(0xFFFFFFFFu);
     const std::uint32_t next = 0xFFFFFFFFu * 22695477u + 1u;
     EXPECT_EQ(game_rand(), static_cast<int>((next >> 16) & 0x7FFF));
@@ -55,9 +55,9 @@ class RoundSetup : public RoundTest {};
 TEST_F(RoundSetup, KindsComeFromRows11And10FirstWithTheirOwnColumns) {
     for (int objects : {4, 8}) {
         for (int second = 0; second < 40; ++second) {
-            game_settings.n_objects = static_cast<std::int16_t>(objects);
+            game_settings().n_objects = static_cast<std::int16_t>(objects);
             start_round(second);
-            const RoundState& r = round_state;
+            const RoundState& r = round_state();
             EXPECT_GE(r.kind_code[0], 97);
             EXPECT_LE(r.kind_code[0], 104);
             EXPECT_GE(r.kind_code[1], 89);
@@ -86,27 +86,27 @@ TEST_F(RoundSetup, SeedIsTheTimeOfDayInSecondsLow16Bits) {
     int columns[8], rows[12];
     random_permutation(8, columns);
     random_permutation(12, rows);
-    EXPECT_EQ(round_state.kind_marker[0], columns[0] + 1);
-    EXPECT_EQ(round_state.kind_marker[3], columns[3] + 1);
+    EXPECT_EQ(round_state().kind_marker[0], columns[0] + 1);
+    EXPECT_EQ(round_state().kind_marker[3], columns[3] + 1);
 }
 
 TEST_F(RoundSetup, CursorStartsOnTheMiddleStack) {
     for (auto [stacks, cursor] : {std::pair{3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}}) {
-        game_settings.n_stacks = static_cast<std::int16_t>(stacks);
-        game_settings.n_objects = 8;
+        game_settings().n_stacks = static_cast<std::int16_t>(stacks);
+        game_settings().n_objects = 8;
         start_round();
-        EXPECT_EQ(round_state.cursor, cursor) << stacks << " stacks";
+        EXPECT_EQ(round_state().cursor, cursor) << stacks << " stacks";
     }
 }
 
 TEST_F(RoundSetup, FullSetUpStartsWithOneObjectInTheRightmostLineCell) {
-    round_state.score = 500;
-    round_state.stacks_done = 4;
-    round_state.level_step = 3;
-    round_state.direction_flag = 1;
-    game_settings.level = 2;
+    round_state().score = 500;
+    round_state().stacks_done = 4;
+    round_state().level_step = 3;
+    round_state().direction_flag = 1;
+    game_settings().level = 2;
     start_round();
-    const RoundState& r = round_state;
+    const RoundState& r = round_state();
     EXPECT_EQ(r.line_count, 1);
     EXPECT_GE(find_kind(r.line[6]), 0);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(r.line[i], EMPTY_CELL);
@@ -127,12 +127,12 @@ TEST_F(RoundSetup, FullSetUpStartsWithOneObjectInTheRightmostLineCell) {
 
 TEST_F(RoundSetup, PartialSetUpOnlyRebuildsTheEmptyBoard) {
     start_round();
-    const auto kinds = std::vector<std::uint16_t>(round_state.kind_code, round_state.kind_code + 4);
-    game_settings.n_stacks = 5;
+    const auto kinds = std::vector<std::uint16_t>(round_state().kind_code, round_state().kind_code + 4);
+    game_settings().n_stacks = 5;
     setup_round(0);
-    EXPECT_EQ(round_state.line_count, 0) << "no arrival";
-    EXPECT_EQ(round_state.cursor, 2);
-    EXPECT_EQ(std::vector<std::uint16_t>(round_state.kind_code, round_state.kind_code + 4), kinds);
+    EXPECT_EQ(round_state().line_count, 0) << "no arrival";
+    EXPECT_EQ(round_state().cursor, 2);
+    EXPECT_EQ(std::vector<std::uint16_t>(round_state().kind_code, round_state().kind_code + 4), kinds);
     // The preview window at (G, 4) = (15, 4) shows the five empty stacks
     // in grid rows 6..10 between their borders.
     EXPECT_EQ(cached(15, 5), TILE_BORDER_ABOVE);
@@ -146,13 +146,13 @@ TEST_F(RoundSetup, ArrivalsFillTheLineFromTheRightUntilFull) {
     start_round();
     for (int n = 2; n <= 7; ++n) {
         EXPECT_EQ(new_arrival(), 1);
-        EXPECT_EQ(round_state.line_count, n);
-        EXPECT_GE(find_kind(round_state.line[7 - n]), 0);
+        EXPECT_EQ(round_state().line_count, n);
+        EXPECT_GE(find_kind(round_state().line[7 - n]), 0);
     }
     const Cells full = line();
     EXPECT_EQ(new_arrival(), 0);
     EXPECT_EQ(line(), full);
-    EXPECT_EQ(round_state.line_count, 7);
+    EXPECT_EQ(round_state().line_count, 7);
 }
 
 TEST_F(RoundSetup, ArrivalDrawsOnceOrThreeTimesAsTheLevelSays) {
@@ -163,10 +163,10 @@ TEST_F(RoundSetup, ArrivalDrawsOnceOrThreeTimesAsTheLevelSays) {
     set_stack(1, {kind(1)});
     set_line({});
     for (int level : {0, 8}) {
-        game_settings.level = static_cast<std::int16_t>(level);
+        game_settings().level = static_cast<std::int16_t>(level);
         for (int trial = 0; trial < 50; ++trial) {
             set_line({});
-            const std::uint32_t seed = random_seed;
+            const std::uint32_t seed = random_seed();
             new_arrival();
             std::uint32_t replay = seed;
             auto draw = [&] {
@@ -177,12 +177,12 @@ TEST_F(RoundSetup, ArrivalDrawsOnceOrThreeTimesAsTheLevelSays) {
             std::uint16_t k;
             bool found;
             do {
-                k = round_state.kind_code[draw() % 4];
+                k = round_state().kind_code[draw() % 4];
                 found = k == open || k == kind(1);
                 ++tries;
             } while (tries < 3 && found);
-            EXPECT_EQ(round_state.line[6], k);
-            EXPECT_EQ(random_seed, replay);
+            EXPECT_EQ(round_state().line[6], k);
+            EXPECT_EQ(random_seed(), replay);
         }
     }
 }
@@ -192,8 +192,8 @@ TEST_F(RoundSetup, ArrivalDrawsOnceOrThreeTimesAsTheLevelSays) {
 class BoardLayout : public RoundTest {};
 
 TEST_F(BoardLayout, StacksBordersAndCursorColumnFollowTheStackCount) {
-    game_settings.n_stacks = 7;
-    game_settings.n_objects = 8;
+    game_settings().n_stacks = 7;
+    game_settings().n_objects = 8;
     start_round();
     // G = 7 + 5 + 3 = 15; stacks in rows 5..11, borders 4 and 12.
     for (int col = 15; col <= 21; ++col) {
@@ -205,7 +205,7 @@ TEST_F(BoardLayout, StacksBordersAndCursorColumnFollowTheStackCount) {
     const Cells column = {109, 114, 125, 125, 122, 125, 125, 129, 133};
     for (int j = 0; j < 9; ++j) EXPECT_EQ(cached(14, 4 + j), column[j]) << j;
 
-    game_settings.n_stacks = 3;
+    game_settings().n_stacks = 3;
     start_round();
     for (int row = 7; row <= 9; ++row) EXPECT_EQ(cached(15, row), EMPTY_CELL);
     EXPECT_EQ(cached(15, 6), TILE_BORDER_ABOVE);
@@ -225,8 +225,8 @@ TEST_F(BoardLayout, StacksBordersAndCursorColumnFollowTheStackCount) {
 }
 
 TEST_F(BoardLayout, CursorColumnTilesForEachCursor) {
-    game_settings.n_stacks = 5;
-    game_settings.n_objects = 8;
+    game_settings().n_stacks = 5;
+    game_settings().n_objects = 8;
     start_round();
     // half = 2: stacks at indices 2..6, index 4 is the line's row.
     const std::vector<std::pair<int, Cells>> cases = {
@@ -235,7 +235,7 @@ TEST_F(BoardLayout, CursorColumnTilesForEachCursor) {
         {4, {199, 109, 114, 125, 123, 117, 130, 133, 199}},
     };
     for (const auto& [cursor, tiles] : cases) {
-        round_state.cursor = static_cast<std::int16_t>(cursor);
+        round_state().cursor = static_cast<std::int16_t>(cursor);
         draw_stacks_and_cursor();
         EXPECT_EQ(Cells(board().cursor_tiles, board().cursor_tiles + 9), tiles) << "cursor " << cursor;
         for (int j = 0; j < 9; ++j) EXPECT_EQ(cached(14, 4 + j), tiles[j]);
@@ -244,7 +244,7 @@ TEST_F(BoardLayout, CursorColumnTilesForEachCursor) {
 
 TEST_F(BoardLayout, ExitPathOfThreeStacksWithTheCursorOnTheLast) {
     start_round();
-    round_state.cursor = 2;
+    round_state().cursor = 2;
     draw_stacks_and_cursor();
     const Board& b = board();
     // Left cell of block row 7, right cells of rows 7 down to 0, index 0.
@@ -276,21 +276,21 @@ TEST_F(BoardLayout, ExitPathOfThreeStacksWithTheCursorOnTheLast) {
 }
 
 TEST_F(BoardLayout, ExitPathEndPiecesAtTheFirstAndLastStack) {
-    game_settings.n_stacks = 4;
-    game_settings.n_objects = 6;
+    game_settings().n_stacks = 4;
+    game_settings().n_objects = 6;
     start_round();
     auto left_column = [] {
         Cells out;
         for (int r = 0; r < 11; ++r) out.push_back(board().exit_tiles[2 * r]);
         return out;
     };
-    round_state.cursor = 0;
+    round_state().cursor = 0;
     draw_stacks_and_cursor();
     Cells left = left_column();
     EXPECT_EQ(left[3], 131);
     EXPECT_EQ(std::count(left.begin(), left.end(), 116), 0);
     EXPECT_EQ(left[8], 136);
-    round_state.cursor = 3;
+    round_state().cursor = 3;
     draw_stacks_and_cursor();
     left = left_column();
     EXPECT_EQ(left[3], 110);
@@ -308,14 +308,14 @@ TEST_F(BoardLayout, CountersShowRightAlignedDigitsCutToTheirWidth) {
         {65535, {D + 6, D + 5, D + 5, D + 3, D + 5}},
     };
     for (const auto& [value, tiles] : scores) {
-        round_state.score = static_cast<std::uint16_t>(value);
+        round_state().score = static_cast<std::uint16_t>(value);
         draw_score();
         for (int i = 0; i < 5; ++i) EXPECT_EQ(cached(11 + i, 2), tiles[i]) << value;
     }
-    round_state.completion_bonus = 1234;
+    round_state().completion_bonus = 1234;
     draw_bonus();
     EXPECT_EQ(Cells({cached(17, 2), cached(18, 2), cached(19, 2)}), Cells({D + 2, D + 3, D + 4}));
-    round_state.stacks_done = 7;
+    round_state().stacks_done = 7;
     draw_stacks_done();
     EXPECT_EQ(Cells({cached(7, 2), cached(8, 2), cached(9, 2)}), Cells({X, X, D + 7}));
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "flow/game_run.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "sound/speaker.h"
@@ -29,20 +30,15 @@ struct Heard {
 class Sound : public ::testing::Test {
 protected:
     HeadlessPlatform hp;
-    IdleHandler player = idle_record<tune_player>(tune_list);
+    IdleHandler& player = tune_player_record();
 
     void SetUp() override {
+        reset_game_run();
         hp.install();
-        idle_chain() = {};
-        tune_list = {};
-        shared_tune = {};
-        game_settings = {};
-        stack_tune_cycle = 0;
         delay_calibration() = 1000;  // no calibration run inside a measured effect
     }
     void TearDown() override {
-        idle_chain() = {};
-        tune_list = {};
+        reset_game_run();
         set_platform({});
     }
 
@@ -196,7 +192,7 @@ TEST_F(Sound, EffectsPlayTheirTonesForTheirLengths) {
 }
 
 TEST_F(Sound, EffectsAreSilentWithSoundOffButKeepTheirFlushes) {
-    game_settings.sound = 0;
+    game_settings().sound = 0;
     for (const EffectCase& c : effect_cases()) {
         SCOPED_TRACE(c.name);
         hp.speaker_log.clear();
@@ -209,7 +205,7 @@ TEST_F(Sound, EffectsAreSilentWithSoundOffButKeepTheirFlushes) {
 }
 
 TEST_F(Sound, AnySoundValueButZeroIsOn) {
-    game_settings.sound = 200;
+    game_settings().sound = 200;
     sound_arrival();
     EXPECT_EQ(heard().size(), 1u);
 }
@@ -313,16 +309,16 @@ TEST_F(Sound, StackTunesComeInTurnWithTheirTempoAndTransposition) {
     for (int n = 0; n < 2 * STACK_TUNE_COUNT + 1; ++n) {
         const int i = n % STACK_TUNE_COUNT;
         SCOPED_TRACE(n);
-        shared_tune.repeats = 5;
-        shared_tune.stop_key = 0;
+        shared_tune().repeats = 5;
+        shared_tune().stop_key = 0;
         load_stack_tune();
-        EXPECT_EQ(shared_tune.notes, STACK_TUNES[i].notes);
-        EXPECT_EQ(shared_tune.tempo_mode, styles[i].tempo_mode);
-        EXPECT_EQ(shared_tune.tempo, styles[i].tempo);
-        EXPECT_EQ(shared_tune.transpose, styles[i].transpose);
-        EXPECT_EQ(shared_tune.repeats, 1);
-        EXPECT_EQ(shared_tune.stop_key, 32);
-        EXPECT_EQ(stack_tune_cycle, (i + 1) % STACK_TUNE_COUNT);
+        EXPECT_EQ(shared_tune().notes, STACK_TUNES[i].notes);
+        EXPECT_EQ(shared_tune().tempo_mode, styles[i].tempo_mode);
+        EXPECT_EQ(shared_tune().tempo, styles[i].tempo);
+        EXPECT_EQ(shared_tune().transpose, styles[i].transpose);
+        EXPECT_EQ(shared_tune().repeats, 1);
+        EXPECT_EQ(shared_tune().stop_key, 32);
+        EXPECT_EQ(stack_tune_cycle(), (i + 1) % STACK_TUNE_COUNT);
     }
     const std::set<const Note*> distinct = {STACK_TUNES[0].notes, STACK_TUNES[1].notes, STACK_TUNES[2].notes,
                                             STACK_TUNES[3].notes, STACK_TUNES[4].notes, STACK_TUNES[5].notes,
@@ -332,17 +328,17 @@ TEST_F(Sound, StackTunesComeInTurnWithTheirTempoAndTransposition) {
 
 TEST_F(Sound, BoardClearAndGameOverLoadTheirTunes) {
     load_board_clear_tune();
-    EXPECT_EQ(shared_tune.notes, BOARD_CLEAR_TUNE.notes);
-    EXPECT_EQ(tune_length(shared_tune), 372);
-    game_settings.sound = 0;
+    EXPECT_EQ(shared_tune().notes, BOARD_CLEAR_TUNE.notes);
+    EXPECT_EQ(tune_length(shared_tune()), 372);
+    game_settings().sound = 0;
     sound_game_over();
-    EXPECT_EQ(shared_tune.notes, GAME_OVER_TUNE.notes);
-    EXPECT_EQ(shared_tune.tempo_mode, 1);
-    EXPECT_EQ(shared_tune.tempo, 1);
-    EXPECT_EQ(shared_tune.transpose, 10);
-    EXPECT_EQ(shared_tune.repeats, 1);
-    EXPECT_EQ(shared_tune.stop_key, 32);
-    EXPECT_EQ(stack_tune_cycle, 0) << "the stack tune cycle is left alone";
+    EXPECT_EQ(shared_tune().notes, GAME_OVER_TUNE.notes);
+    EXPECT_EQ(shared_tune().tempo_mode, 1);
+    EXPECT_EQ(shared_tune().tempo, 1);
+    EXPECT_EQ(shared_tune().transpose, 10);
+    EXPECT_EQ(shared_tune().repeats, 1);
+    EXPECT_EQ(shared_tune().stop_key, 32);
+    EXPECT_EQ(stack_tune_cycle(), 0) << "the stack tune cycle is left alone";
 }
 
 // ---- the tune player --------------------------------------------------------
@@ -354,12 +350,12 @@ TEST_F(Sound, EveryTunePlaysItsNotesForItsLength) {
     for (const TuneCase& c : tune_cases()) {
         SCOPED_TRACE(c.name);
         hp.speaker_log.clear();
-        shared_tune = record_of(*c.style);
-        ASSERT_EQ(start_tune(shared_tune), 0);
+        shared_tune() = record_of(*c.style);
+        ASSERT_EQ(start_tune(shared_tune()), 0);
         EXPECT_TRUE(hp.speaker_log.empty()) << "the first note waits for the next poll";
         poll_key();
         const std::uint32_t first = hp.peek_ticks();
-        const std::uint32_t ended = poll_until_ended(shared_tune, first + 1000);
+        const std::uint32_t ended = poll_until_ended(shared_tune(), first + 1000);
         EXPECT_EQ(ended - first, static_cast<std::uint32_t>(c.length));
         EXPECT_EQ(hp.speaker_frequency, 0);
 
@@ -377,14 +373,14 @@ TEST_F(Sound, EveryTunePlaysItsNotesForItsLength) {
 
 TEST_F(Sound, WithSoundOffTunesStayTheirFullLengthInSilence) {
     add_idle_handler(&player);
-    game_settings.sound = 0;
+    game_settings().sound = 0;
     for (const TuneCase& c : tune_cases()) {
         SCOPED_TRACE(c.name);
-        shared_tune = record_of(*c.style);
-        start_tune(shared_tune);
+        shared_tune() = record_of(*c.style);
+        start_tune(shared_tune());
         poll_key();
         const std::uint32_t first = hp.peek_ticks();
-        EXPECT_EQ(poll_until_ended(shared_tune, first + 1000) - first, static_cast<std::uint32_t>(c.length));
+        EXPECT_EQ(poll_until_ended(shared_tune(), first + 1000) - first, static_cast<std::uint32_t>(c.length));
     }
     EXPECT_FALSE(anything_heard());
 }
@@ -393,25 +389,25 @@ TEST_F(Sound, GameOverTunePlaysInFullWithNoStackTuneBefore) {
     add_idle_handler(&player);
     sound_game_over();
     hp.speaker_log.clear();
-    start_tune(shared_tune);
+    start_tune(shared_tune());
     poll_key();
     const std::uint32_t first = hp.peek_ticks();
-    EXPECT_EQ(poll_until_ended(shared_tune) - first, 384u);
+    EXPECT_EQ(poll_until_ended(shared_tune()) - first, 384u);
     EXPECT_EQ(heard().size(), 47u);
 }
 
 TEST_F(Sound, SpaceStopsATuneAtTheNextPollAndSilencesTheSpeaker) {
     add_idle_handler(&player);
     load_board_clear_tune();
-    start_tune(shared_tune);
+    start_tune(shared_tune());
     hp.push_key(KEY_SPACE, 20);
     while (hp.keys_waiting() > 0 && hp.peek_ticks() < 100) {
         poll_key();
         if (hp.keys_waiting() > 0) {
-            ASSERT_GE(tune_index(shared_tune), 0);
+            ASSERT_GE(tune_index(shared_tune()), 0);
         }
     }
-    EXPECT_EQ(tune_index(shared_tune), -1) << "stopped in the poll that read Space";
+    EXPECT_EQ(tune_index(shared_tune()), -1) << "stopped in the poll that read Space";
     EXPECT_EQ(hp.speaker_frequency, 0);
     EXPECT_EQ(hp.peek_ticks(), 20u);
 }
@@ -419,29 +415,29 @@ TEST_F(Sound, SpaceStopsATuneAtTheNextPollAndSilencesTheSpeaker) {
 TEST_F(Sound, OtherKeysDoNotStopATune) {
     add_idle_handler(&player);
     load_stack_tune();
-    start_tune(shared_tune);
+    start_tune(shared_tune());
     hp.push_key('x', 5);
     hp.push_key(KEY_ESC, 6);
     hp.push_key(KEY_RIGHT, 7);
     while (hp.peek_ticks() < 10) poll_key();
-    EXPECT_EQ(tune_index(shared_tune), 0);
+    EXPECT_EQ(tune_index(shared_tune()), 0);
 }
 
 TEST_F(Sound, TheSameRecordTwiceGivesTwoEntriesAndStopRemovesTheFirst) {
     TuneRecord other = record_of(STACK_TUNES[1]);
-    shared_tune = record_of(STACK_TUNES[0]);
-    EXPECT_EQ(start_tune(shared_tune), 0);
+    shared_tune() = record_of(STACK_TUNES[0]);
+    EXPECT_EQ(start_tune(shared_tune()), 0);
     EXPECT_EQ(start_tune(other), 1);
-    EXPECT_EQ(start_tune(shared_tune), 2);
-    EXPECT_EQ(tune_index(shared_tune), 0);
-    stop_tune(shared_tune);
-    ASSERT_EQ(tune_list.count, 2);
-    EXPECT_EQ(tune_list.entries[0], &other);
-    EXPECT_EQ(tune_index(shared_tune), 1);
-    stop_tune(shared_tune);
-    EXPECT_EQ(tune_index(shared_tune), -1);
-    stop_tune(shared_tune);  // not in the list: nothing to remove
-    EXPECT_EQ(tune_list.count, 1);
+    EXPECT_EQ(start_tune(shared_tune()), 2);
+    EXPECT_EQ(tune_index(shared_tune()), 0);
+    stop_tune(shared_tune());
+    ASSERT_EQ(tune_list().count, 2);
+    EXPECT_EQ(tune_list().entries[0], &other);
+    EXPECT_EQ(tune_index(shared_tune()), 1);
+    stop_tune(shared_tune());
+    EXPECT_EQ(tune_index(shared_tune()), -1);
+    stop_tune(shared_tune());  // not in the list: nothing to remove
+    EXPECT_EQ(tune_list().count, 1);
 }
 
 TEST_F(Sound, TheListHoldsTenTunes) {
@@ -449,7 +445,7 @@ TEST_F(Sound, TheListHoldsTenTunes) {
     for (int i = 0; i < MAX_TUNES; ++i) EXPECT_EQ(start_tune(records[i]), i);
     EXPECT_EQ(start_tune(records[MAX_TUNES]), -1);
     EXPECT_EQ(tune_index(records[MAX_TUNES]), -1);
-    EXPECT_EQ(tune_list.count, MAX_TUNES);
+    EXPECT_EQ(tune_list().count, MAX_TUNES);
 }
 
 TEST_F(Sound, OnlyTheLastTuneToTakeANoteSounds) {
@@ -490,33 +486,33 @@ TEST_F(Sound, RepeatsPlayTheTuneAgainAndBelowOneCountsAsOne) {
     };
     for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{3, 3}}) {
         SCOPED_TRACE(c.repeats);
-        shared_tune = record_of(STACK_TUNES[2]);
-        shared_tune.repeats = c.repeats;
-        start_tune(shared_tune);
-        EXPECT_GE(shared_tune.repeats, 1);
+        shared_tune() = record_of(STACK_TUNES[2]);
+        shared_tune().repeats = c.repeats;
+        start_tune(shared_tune());
+        EXPECT_GE(shared_tune().repeats, 1);
         poll_key();
         const std::uint32_t first = hp.peek_ticks();
-        EXPECT_EQ(poll_until_ended(shared_tune, first + 2000) - first, static_cast<std::uint32_t>(c.plays * one));
+        EXPECT_EQ(poll_until_ended(shared_tune(), first + 2000) - first, static_cast<std::uint32_t>(c.plays * one));
     }
-    shared_tune.repeats = TUNE_ENDLESS;
-    start_tune(shared_tune);
+    shared_tune().repeats = TUNE_ENDLESS;
+    start_tune(shared_tune());
     const std::uint32_t from = hp.peek_ticks();
     while (hp.peek_ticks() < from + 5 * one) poll_key();
-    EXPECT_EQ(tune_index(shared_tune), 0) << "endless tunes play on";
+    EXPECT_EQ(tune_index(shared_tune()), 0) << "endless tunes play on";
 }
 
 TEST_F(Sound, ShutdownEmptiesTheListAndSilencesTheSpeaker) {
     add_idle_handler(&player);
     load_stack_tune();
-    start_tune(shared_tune);
+    start_tune(shared_tune());
     TuneRecord other = record_of(BOARD_CLEAR_TUNE);
     start_tune(other);
     poll_key();
     EXPECT_GT(hp.speaker_frequency, 0);
     EXPECT_EQ(run_idle_handlers(SHUTDOWN_KEY), -1);
-    EXPECT_EQ(tune_list.count, 0);
+    EXPECT_EQ(tune_list().count, 0);
     EXPECT_EQ(hp.speaker_frequency, 0);
-    EXPECT_EQ(tune_player(tune_list, SHUTDOWN_KEY), 1);
+    EXPECT_EQ(tune_player(tune_list(), SHUTDOWN_KEY), 1);
 }
 
 TEST_F(Sound, MalformedRecordsPlayWithoutHarm) {

@@ -2,13 +2,8 @@
 
 #include "platform/keyboard.h"
 
-namespace {
-IdleChain chain;
-}
-
-IdleChain& idle_chain() { return chain; }
-
 int add_idle_handler(IdleHandler* record) {
+    IdleChain& chain = idle_chain();
     if (!record || chain.count >= MAX_IDLE_HANDLERS) return -1;
     record->finished = 0;
     chain.records[chain.count] = record;
@@ -16,6 +11,7 @@ int add_idle_handler(IdleHandler* record) {
 }
 
 void remove_idle_handler(IdleHandler* record) {
+    IdleChain& chain = idle_chain();
     for (int i = 0; i < chain.count; ++i) {
         if (chain.records[i] != record) continue;
         for (int j = i; j + 1 < chain.count; ++j) chain.records[j] = chain.records[j + 1];
@@ -25,6 +21,7 @@ void remove_idle_handler(IdleHandler* record) {
 }
 
 int run_idle_handlers(int key) {
+    IdleChain& chain = idle_chain();
     if (key == SHUTDOWN_KEY) {
         // Handlers may touch the chain while shutting down; take a copy.
         const IdleChain running = chain;

@@ -36,7 +36,7 @@ struct IdleChain {
     IdleHandler* records[MAX_IDLE_HANDLERS] = {};
     int count = 0;
 };
-// The one chain of the run (tests may reset it with `idle_chain() = {}`).
+// The one chain of the run (in TimingRun).
 IdleChain& idle_chain();
 
 // Appends the record (its finished flag cleared) and returns its index, or

@@ -5,8 +5,6 @@
 
 namespace {
 
-std::uint16_t calibration = 0;
-
 std::uint32_t now_ticks() { return platform().clock ? platform().clock->ticks() : 0; }
 
 // An empty counting loop the compiler may not drop.
@@ -56,13 +54,11 @@ void calibrate_delay() {
         count_steps(989);
         ++count;
     } while (!timer_expired(timer) && count < 0xFFFF);
-    calibration = static_cast<std::uint16_t>(count);
+    delay_calibration() = static_cast<std::uint16_t>(count);
 }
 
 void busy_delay(int n) {
-    if (calibration == 0) calibrate_delay();
+    if (delay_calibration() == 0) calibrate_delay();
     // A real clock is at hand: sleep instead of spinning the processor.
     if (n > 0 && platform().clock) platform().clock->sleep_ms(static_cast<unsigned>(n));
 }
-
-std::uint16_t& delay_calibration() { return calibration; }

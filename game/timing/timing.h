@@ -26,5 +26,5 @@ void calibrate_delay();
 // Waits about n milliseconds; calibrates first if that has not been done.
 void busy_delay(int n);
 // The calibration count, 0 until calibrate_delay has run. Kept to 16 bits:
-// a count that would pass 65535 stops there.
+// a count that would pass 65535 stops there. In TimingRun.
 std::uint16_t& delay_calibration();
