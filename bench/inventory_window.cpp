@@ -276,7 +276,7 @@ int run_in_window(int argc, char** argv) {
         window.show_current_record();
         // The commands work on the field whose box has, or last had, the focus.
         window.form()->focus_box(ITEM)->setFocus(Qt::OtherFocusReason);
-        window.form()->set_focused_field(window.form()->focus_box(ITEM));
+        window.form()->navigation().set_focused_field(window.form()->focus_box(ITEM));
         settle();
     };
     std::printf("%d records, %lld bytes (%.0f bytes a record), %s, medians of %d runs\n", bench_data::REALISTIC_RECORDS,

@@ -194,7 +194,7 @@ TEST_F(ReportWindowTest, FocusGoesBackToTheFieldEvenWhileTheWindowIsHidden) {
     open("HOME.BVN");
     ASSERT_TRUE(form());
     focus_field(2);
-    form()->set_focused_field(box(3));
+    form()->navigation().set_focused_field(box(3));
     w().hide();
     w().restore_focus();
     // Qt keeps it as the field to have the focus when the window shows.

@@ -257,8 +257,8 @@ TEST_F(DesktopTest, TheFormTakesTheRoomTheWindowGains) {
     EXPECT_EQ(w().large_panel()->geometry(), QRect(px(105), px(10), px(485), px(395)));
     EXPECT_EQ(client->width() - w().large_panel()->geometry().right() - 1, px(20));
     EXPECT_EQ(client->height() - w().large_panel()->geometry().bottom() - 1, px(20));
-    EXPECT_EQ(form()->visible_height(), SCROLL_PAGE);
-    const int first_maximum = form()->scroll_maximum();
+    EXPECT_EQ(form()->view()->visible_height(), SCROLL_PAGE);
+    const int first_maximum = form()->view()->maximum();
     const QRect save_button = w().button(CMD_SAVE)->geometry();
     const QRect pad = w().pad()->geometry();
 
@@ -266,8 +266,8 @@ TEST_F(DesktopTest, TheFormTakesTheRoomTheWindowGains) {
     w().resize(w().first_size() + QSize(px(100), px(150)));
     QApplication::processEvents();
     EXPECT_EQ(w().large_panel()->geometry(), QRect(px(105), px(10), px(585), px(545)));
-    EXPECT_EQ(form()->visible_height(), SCROLL_PAGE + 150);
-    EXPECT_EQ(form()->scroll_maximum(), std::max(0, first_maximum - 150));
+    EXPECT_EQ(form()->view()->visible_height(), SCROLL_PAGE + 150);
+    EXPECT_EQ(form()->view()->maximum(), std::max(0, first_maximum - 150));
     EXPECT_EQ(form()->description_panel()->geometry().bottom() + 1, px(545 - 10));
     EXPECT_EQ(w().button(CMD_SAVE)->geometry(), save_button);
     EXPECT_EQ(w().pad()->geometry(), pad);
@@ -275,7 +275,7 @@ TEST_F(DesktopTest, TheFormTakesTheRoomTheWindowGains) {
     // Page Down moves by what is visible; the last field can be reached.
     focus_field(CATEGORY);
     key(box(CATEGORY), Qt::Key_PageDown);
-    EXPECT_EQ(form()->scroll_position(), form()->scroll_maximum());
+    EXPECT_EQ(form()->view()->position(), form()->view()->maximum());
 }
 
 TEST_F(DesktopTest, CtrlFSelectsRecordsAsAltSpaceDoes) {

@@ -486,12 +486,12 @@ TEST_F(WindowTest, EditMenuOffersToGrowAndShrinkAPickList) {
     EXPECT_EQ(edit[6], "-");
     EXPECT_EQ(edit[7], "&Add Cellar to Location list");
     w().action(CMD_ADD_CHOICE)->trigger();
-    EXPECT_TRUE(form()->choices(LOCATION).contains("Cellar"));
+    EXPECT_TRUE(form()->combo(LOCATION)->choices().contains("Cellar"));
     edit = items(w(), MENU_EDIT);
     ASSERT_EQ(edit.size(), 8u);
     EXPECT_EQ(edit[7], "&Delete Cellar from Location list");
     w().action(CMD_DELETE_CHOICE)->trigger();
-    EXPECT_FALSE(form()->choices(LOCATION).contains("Cellar"));
+    EXPECT_FALSE(form()->combo(LOCATION)->choices().contains("Cellar"));
     // Outside a pick list the menu has its six items only.
     type(ITEM, "Lamp");
     EXPECT_EQ(items(w(), MENU_EDIT).size(), 6u);
@@ -516,14 +516,14 @@ TEST_F(WindowTest, NoChoiceThatWouldBreakTheHeaderJoinsAList) {
     EXPECT_EQ(form()->field_text(LOCATION), "DenCellar");
     EXPECT_EQ(items(w(), MENU_EDIT).back(), "&Add DenCellar to Location list");
     run(CMD_ADD_CHOICE);
-    EXPECT_TRUE(form()->choices(LOCATION).contains("DenCellar"));
-    const QStringList before = form()->choices(LOCATION);
+    EXPECT_TRUE(form()->combo(LOCATION)->choices().contains("DenCellar"));
+    const QStringList before = form()->combo(LOCATION)->choices();
     for (const char* bad : {"Den|Cellar", "Ce~llar", "Tab\there", "Two\r\nlines"})
         form()->add_choice(LOCATION, QString::fromLatin1(bad));
     form()->add_choice(LOCATION, QStringLiteral("Ch\u0109teau"));  // no Windows-1252 byte holds it
-    EXPECT_EQ(form()->choices(LOCATION), before);
+    EXPECT_EQ(form()->combo(LOCATION)->choices(), before);
     form()->add_choice(LOCATION, QStringLiteral("Ch\u00e2teau \u20ac"));  // both have a byte
-    EXPECT_TRUE(form()->choices(LOCATION).contains(QStringLiteral("Ch\u00e2teau \u20ac")));
+    EXPECT_TRUE(form()->combo(LOCATION)->choices().contains(QStringLiteral("Ch\u00e2teau \u20ac")));
     type(ITEM, " changed");
     run(CMD_SAVE);
     const std::string saved = read_bytes(path("one.BVN"));

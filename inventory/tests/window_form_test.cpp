@@ -53,7 +53,7 @@ TEST_F(FormTest, PastedTextObeysTheTypingRules) {
     }
     QApplication::clipboard()->setText("one~\r\ntwo");
     description()->setFocus();
-    form()->set_focused_field(description());
+    form()->navigation().set_focused_field(description());
     run(CMD_PASTE);
     EXPECT_EQ(form()->description(), "one\r\ntwo");
 }
@@ -107,34 +107,34 @@ TEST_F(FormTest, TabAndShiftTabWrapThroughTheDescriptionBox) {
 }
 
 TEST_F(FormTest, FocusScrollsTheFieldIntoViewAndKeysScrollTheForm) {
-    EXPECT_EQ(form()->scroll_position(), 0);
-    EXPECT_GT(form()->scroll_maximum(), 0);
+    EXPECT_EQ(form()->view()->position(), 0);
+    EXPECT_GT(form()->view()->maximum(), 0);
     box(14)->setFocus();
     key(box(14), Qt::Key_Tab);  // into Insured Amount, below the visible part
     ASSERT_EQ(focus(), box(INSURED));
-    const int pos = form()->scroll_position();
+    const int pos = form()->view()->position();
     EXPECT_GT(pos, 0);
     EXPECT_EQ(pos % SCROLL_LINE, 0) << "moves in whole lines";
     QRect visible = box(INSURED)->geometry().translated(0, box(INSURED)->parentWidget()->y());
     EXPECT_GE(visible.top(), 0);
-    EXPECT_LE(visible.bottom(), form()->form_view()->height());
+    EXPECT_LE(visible.bottom(), form()->view()->height());
 
     key(box(INSURED), Qt::Key_Up);
-    EXPECT_EQ(form()->scroll_position(), pos - SCROLL_LINE);
+    EXPECT_EQ(form()->view()->position(), pos - SCROLL_LINE);
     EXPECT_EQ(focus(), box(INSURED)) << "Up scrolls, it does not move the focus";
     key(box(INSURED), Qt::Key_PageUp);
-    EXPECT_EQ(form()->scroll_position(), 0);
+    EXPECT_EQ(form()->view()->position(), 0);
     key(box(INSURED), Qt::Key_PageDown);
-    EXPECT_EQ(form()->scroll_position(), form()->scroll_maximum());
+    EXPECT_EQ(form()->view()->position(), form()->view()->maximum());
     key(box(INSURED), Qt::Key_Down);
-    EXPECT_EQ(form()->scroll_position(), form()->scroll_maximum());
+    EXPECT_EQ(form()->view()->position(), form()->view()->maximum());
 
     box(INSURER)->setFocus();
     key(box(INSURER), Qt::Key_Tab);  // to the description; then field 0 at the top
     key(description(), Qt::Key_Tab);
     EXPECT_EQ(focus(), box(CATEGORY));
-    EXPECT_LT(form()->scroll_position(), SCROLL_LINE) << "scrolled back line by line";
-    EXPECT_LE(form()->scroll_position(), box(CATEGORY)->y());
+    EXPECT_LT(form()->view()->position(), SCROLL_LINE) << "scrolled back line by line";
+    EXPECT_LE(form()->view()->position(), box(CATEGORY)->y());
 }
 
 TEST_F(FormTest, EnteringAnEmptyDateOrAmountSelectsItAndTypingReplacesIt) {

@@ -75,7 +75,7 @@ protected:
     void paste_into(QWidget* target, const QString& text) {
         QApplication::clipboard()->setText(text);
         target->setFocus(Qt::OtherFocusReason);
-        form()->set_focused_field(target == edit(ITEM) ? box(ITEM) : target);
+        form()->navigation().set_focused_field(target == edit(ITEM) ? box(ITEM) : target);
         QApplication::processEvents();
         run(CMD_PASTE);
     }

@@ -71,7 +71,7 @@ bool DescriptionBox::event(QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
-            form_->description_tab(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+            form_->navigation().description_tab(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

@@ -10,6 +10,10 @@ namespace belvane::window {
 
 class RecordForm;
 
+// Typing limit of the description box, counted with CR LF line ends. The
+// field boxes take theirs from the field kinds.
+inline constexpr int DESCRIPTION_LIMIT = 1400;
+
 // The description box: multi-line, Enter makes a new line, Tab leaves it.
 class DescriptionBox : public QPlainTextEdit {
     Q_OBJECT

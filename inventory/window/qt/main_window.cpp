@@ -468,20 +468,21 @@ bool MainWindow::open_in_browser(const QUrl& url) {
 // While the window is hidden Qt keeps the field as the one to get the
 // focus when it shows again.
 void MainWindow::restore_focus() {
-    if (form_ && form_->focused_field()) form_->focused_field()->setFocus(Qt::OtherFocusReason);
+    if (form_ && form_->navigation().focused_field())
+        form_->navigation().focused_field()->setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::focused_field_number() const {
-    if (!form_ || !form_->focused_field()) return 0;
-    if (form_->focused_field() == form_->description_box()) return DESCRIPTION_FIELD;
-    return std::max(form_->field_of(form_->focused_field()), 0);
+    if (!form_ || !form_->navigation().focused_field()) return 0;
+    if (form_->navigation().focused_field() == form_->description_box()) return DESCRIPTION_FIELD;
+    return std::max(form_->field_of(form_->navigation().focused_field()), 0);
 }
 
 // ---- Popups ----------------------------------------------------------------------
 
 int MainWindow::focused_combo_field() const {
     if (!form_) return -1;
-    int field = form_->field_of(form_->focused_field());
+    int field = form_->field_of(form_->navigation().focused_field());
     return form_->combo(field) ? field : -1;
 }
 
@@ -506,12 +507,12 @@ void MainWindow::prepare_popup(int position) {
         if (text.isEmpty()) return;
         menu->addSeparator();
         const QString label = form_->label(field).left(CHOICE_TEXT_MAX);
-        const bool listed = form_->choices(field).contains(text);
+        const bool listed = form_->combo(field)->choices().contains(text);
         QAction* item = actions_[listed ? CMD_DELETE_CHOICE : CMD_ADD_CHOICE];
         item->setText(
             (listed ? QStringLiteral("&Delete %1 from ") : QStringLiteral("&Add %1 to ")).arg(menu_escaped(text)) +
             QStringLiteral("%1 list").arg(menu_escaped(label)));
-        item->setEnabled(listed || form_->choices(field).size() < PICK_LIST_MAX_CHOICES);
+        item->setEnabled(listed || form_->combo(field)->choices().size() < PICK_LIST_MAX_CHOICES);
         menu->addAction(item);
     } else if (position == MENU_RECORDS) {
         actions_[CMD_PREVIOUS_RECORD]->setEnabled(f.current > 0);
@@ -525,13 +526,13 @@ void MainWindow::prepare_popup(int position) {
             if (last->isSeparator()) delete last;
         }
         menu->removeAction(select);
-        const bool in_description = form_ && form_->focused_field() == form_->description_box();
+        const bool in_description = form_ && form_->navigation().focused_field() == form_->description_box();
         if (in_description || !form_) {
             select->setText(QStringLiteral("Select& Records according to Description...\tAlt+Space, Ctrl+F"));
             menu->addAction(select);
             return;
         }
-        int field = form_->field_of(form_->focused_field());
+        int field = form_->field_of(form_->navigation().focused_field());
         QString label = field >= 0 ? form_->label(field).left(CHOICE_TEXT_MAX) : QString();
         select->setText(
             QStringLiteral("Select& Records according to %1...\tAlt+Space, Ctrl+F").arg(menu_escaped(label)));
@@ -563,11 +564,11 @@ void MainWindow::run_command(int id) {
     // so the date or amount being typed is normalised here, as leaving the
     // box would, before the record is checked or written.
     if (form_ && !editing) {
-        const int typed_in = form_->field_of(form_->focused_field());
+        const int typed_in = form_->field_of(form_->navigation().focused_field());
         if (typed_in >= 0) form_->field_focus_out(typed_in);
     }
     if (auto it = handlers_.find(id); it != handlers_.end()) {
-        if (id == CMD_SORT && form_ && form_->focused_field() == form_->description_box()) return;
+        if (id == CMD_SORT && form_ && form_->navigation().focused_field() == form_->description_box()) return;
         it->second();
         return;
     }
@@ -601,11 +602,11 @@ void MainWindow::run_command(int id) {
     case CMD_HELP: open_help(help_url()); break;
     case CMD_ABOUT: report::show_about_box(this); break;
     case CMD_PREVIOUS_RECORD:
-        if (form_) form_->close_dropped_list();
+        if (form_) form_->view()->close_dropped_list();
         view_previous_record(s);
         break;
     case CMD_NEXT_RECORD:
-        if (form_) form_->close_dropped_list();
+        if (form_) form_->view()->close_dropped_list();
         view_next_record(s);
         break;
     case CMD_ADD_RECORD: belvane::add_record(s); break;
@@ -624,7 +625,7 @@ void MainWindow::run_command(int id) {
 }
 
 void MainWindow::edit_command(int id) {
-    QWidget* target = form_ ? form_->focused_field() : nullptr;
+    QWidget* target = form_ ? form_->navigation().focused_field() : nullptr;
     if (!target) return;
     if (auto* c = qobject_cast<QComboBox*>(target)) target = c->lineEdit();
     if (auto* e = qobject_cast<QLineEdit*>(target)) {
@@ -647,7 +648,7 @@ void MainWindow::edit_command(int id) {
         default: d->textCursor().removeSelectedText(); break;
         }
     }
-    form_->focused_field()->setFocus(Qt::OtherFocusReason);
+    form_->navigation().focused_field()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::choice_command(bool add) {
@@ -683,7 +684,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::moveEvent(QMoveEvent* e) {
-    if (form_) form_->close_dropped_list();
+    if (form_) form_->view()->close_dropped_list();
     QMainWindow::moveEvent(e);
 }
 
@@ -730,7 +731,7 @@ void MainWindow::take_down_form() {
 }
 
 void MainWindow::focus_first_field() {
-    if (form_ && form_->field_count() > 0) form_->focus_field(0);
+    if (form_ && form_->field_count() > 0) form_->navigation().focus_field(0);
 }
 
 bool MainWindow::check_record() {
@@ -741,9 +742,9 @@ bool MainWindow::check_record() {
         if (d.field(i).kind() != FieldKind::date) continue;
         std::string text = form_->field_text(i).substr(0, 99);
         if (validate_date(text) && !normalize_date(text).year_refused) continue;
-        form_->set_focused_field(form_->focus_box(i));
+        form_->navigation().set_focused_field(form_->focus_box(i));
         show_message_with(messages_, MSG_INVALID_DATE, BoxStyle::information, bytes(form_->label(i)));
-        form_->focus_field(i);
+        form_->navigation().focus_field(i);
         form_->select_whole_text(i);
         return false;
     }
@@ -757,7 +758,7 @@ bool MainWindow::check_record() {
 
 void MainWindow::show_record(const RecordValues& values) {
     if (!form_) return;
-    form_->close_dropped_list();
+    form_->view()->close_dropped_list();
     for (int i = 0; i < form_->field_count(); ++i) form_->set_field_text(i, std::string(values.field(i)));
     form_->set_description(std::string(values.description_text()));
 }
@@ -774,7 +775,7 @@ void MainWindow::read_pick_lists(FormDefinition& definition) const {
     for (int i = 0; i < form_->field_count() && i < definition.field_count; ++i) {
         if (definition.field(i).kind() != FieldKind::pick_list || !form_->combo(i)) continue;
         definition.field(i).choices.clear();
-        definition.field(i).choices = form_->stored_choices(i);
+        definition.field(i).choices = form_->combo(i)->stored_choices();
     }
 }
 
