@@ -235,11 +235,6 @@ void RecordForm::set_description(const std::string& text) {
     --setting_values_;
 }
 
-bool RecordForm::is_storable_choice(const QString& text) {
-    std::string bytes;
-    return to_windows1252(text, bytes) && storable_choice(bytes);
-}
-
 void RecordForm::add_choice(int field, const QString& text) {
     PickListBox* c = combo(field);
     if (!c) return;

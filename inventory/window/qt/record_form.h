@@ -64,11 +64,9 @@ public:
     std::string description() const;
     void set_description(const std::string& text);
 
-    // Whether a text can join a pick list: held by the file's code page, and
-    // with nothing that would break its header line.
-    static bool is_storable_choice(const QString& text);
-    // Adds a storable choice to a pick list in its sorted place; deletes an
-    // exact match. The text being typed in the box stays as it is.
+    // Adds a choice to a pick list in its sorted place, if the file's code
+    // page holds it and it has nothing that would break the list's header
+    // line; deletes an exact match. The text being typed stays as it is.
     void add_choice(int field, const QString& text);
     bool delete_choice(int field, const QString& text);
 
