@@ -8,13 +8,13 @@
 
 namespace art {
 
-ByteVector build_game_library(const std::vector<IndexedImage>& sprites) {
+ByteVector build_game_library(const SpriteImages& sprites) {
     std::vector<LibraryEntry> entries;
     for (const Picture& p : draw_pictures(sprites)) entries.push_back({p.name, encode_pcx(p.image, GAME_PALETTE)});
     return build_image_library(entries);
 }
 
-ByteVector build_game_sprite_sheet(const std::vector<IndexedImage>& sprites) {
+ByteVector build_game_sprite_sheet(const SpriteImages& sprites) {
     std::vector<ByteVector> blocks;
     for (int k = 1; k <= SPRITE_COUNT; ++k) blocks.push_back(encode_image_block(sprites[k]));
     return build_sprite_sheet(blocks);
@@ -23,7 +23,7 @@ ByteVector build_game_sprite_sheet(const std::vector<IndexedImage>& sprites) {
 bool write_game_assets(const std::string& dir) {
     std::string prefix = dir;
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-    const std::vector<IndexedImage> sprites = draw_sprites();
+    const SpriteImages sprites = draw_sprites();
     const std::string library = prefix + LIBRARY_FILE, sheet = prefix + SPRITE_SHEET_FILE;
     if (!write_bytes_to_file(library, build_game_library(sprites))) {
         std::fprintf(stderr, "tarvik-assets: cannot write %s\n", library.c_str());

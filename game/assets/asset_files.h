@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/library_writer.h"
+#include "assets/sprites.h"
 
 namespace art {
 
@@ -14,9 +15,9 @@ constexpr const char* LIBRARY_FILE = "tarvik.dat";
 constexpr const char* SPRITE_SHEET_FILE = "particle.bin";
 
 // The library of the five pictures, each a PCX file in the game's palette.
-ByteVector build_game_library(const std::vector<IndexedImage>& sprites);
+ByteVector build_game_library(const SpriteImages& sprites);
 // The sheet of sprites 1..SPRITE_COUNT, one 326-byte image block each.
-ByteVector build_game_sprite_sheet(const std::vector<IndexedImage>& sprites);
+ByteVector build_game_sprite_sheet(const SpriteImages& sprites);
 
 // Draws everything and writes both files into `dir`; false (with a message
 // on standard error) when a file cannot be written.

@@ -18,7 +18,7 @@ void put16(ByteVector& out, std::size_t at, unsigned value) {
 }
 
 // One plane slice of a row: bit 7 of the first byte is the leftmost pixel.
-void pack_plane_row(const IndexedImage& image, int y, int plane, std::size_t slice_bytes, std::uint8_t* out) {
+void pack_plane_row(const IndexedImage& image, int y, std::size_t plane, std::size_t slice_bytes, std::uint8_t* out) {
     for (std::size_t k = 0; k < slice_bytes; ++k) out[k] = 0;
     for (int x = 0; x < image.width; ++x) {
         if ((image.at(x, y) >> plane) & 1) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
@@ -57,16 +57,16 @@ ByteVector encode_pcx(const IndexedImage& image, const EgaPalette& palette) {
     put16(out, 10, static_cast<unsigned>(image.height - 1));
     put16(out, 12, 640);
     put16(out, 14, 350);
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < 16; ++i) {
         auto rgb = ega_register_to_rgb(palette[i]);
-        for (int c = 0; c < 3; ++c) out[16 + 3 * i + c] = rgb[c];
+        for (std::size_t c = 0; c < 3; ++c) out[16 + 3 * i + c] = rgb[c];
     }
     out[65] = 4;  // colour planes
     put16(out, 66, static_cast<unsigned>(bytes_per_line));
     put16(out, 68, 1);  // colour palette
     ByteVector line(bytes_per_line * 4);
     for (int y = 0; y < image.height; ++y) {
-        for (int p = 0; p < 4; ++p) pack_plane_row(image, y, p, bytes_per_line, &line[p * bytes_per_line]);
+        for (std::size_t p = 0; p < 4; ++p) pack_plane_row(image, y, p, bytes_per_line, &line[p * bytes_per_line]);
         rle_encode(line.data(), line.size(), out);
     }
     return out;
@@ -119,7 +119,7 @@ ByteVector encode_image_block(const IndexedImage& image) {
     put16(out, 2, static_cast<unsigned>(image.height - 1));
     std::size_t at = 4;
     for (int y = 0; y < image.height; ++y) {
-        for (int p = 3; p >= 0; --p) {
+        for (std::size_t p = 4; p-- > 0;) {  // planes 3 to 0
             pack_plane_row(image, y, p, slice, &out[at]);
             at += slice;
         }

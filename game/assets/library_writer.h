@@ -19,10 +19,11 @@ struct IndexedImage {
     std::vector<std::uint8_t> pixels;  // width * height entries
 
     IndexedImage() = default;
-    IndexedImage(int w, int h, std::uint8_t fill = 0)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    IndexedImage(int w, int h, std::uint8_t fill = 0) : width(w), height(h), pixels(index(0, h), fill) {}
+    // Where pixel (x, y) of the image stands in `pixels`; x and y on the image.
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
+    std::uint8_t& at(int x, int y) { return pixels[index(x, y)]; }
+    std::uint8_t at(int x, int y) const { return pixels[index(x, y)]; }
 };
 
 // The 16 EGA palette register values (6 bits each) of a picture.

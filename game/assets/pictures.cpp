@@ -133,7 +133,7 @@ void big_title(Image& img, const char* text, int x, int y, int w, int h, const s
 }
 
 // A sprite put into a picture.
-void stamp(Image& img, const std::vector<Image>& sprites, int tile, int x, int y) { blit(img, sprites[tile], x, y); }
+void stamp(Image& img, const SpriteImages& sprites, int tile, int x, int y) { blit(img, sprites[tile], x, y); }
 
 // A soft glow along the bottom of a screen: black into navy into steel.
 void horizon(Image& img, int y0, int y1) {
@@ -227,7 +227,7 @@ void title_lettering(Image& img, const char* text, int x, int y, int letter_w, i
             }
 }
 
-Image title_picture(const std::vector<Image>& sprites) {
+Image title_picture(const SpriteImages& sprites) {
     Image img(SCREEN_W, SCREEN_H, BLACK);
     horizon(img, 250, SCREEN_H - 4);
     screen_frame(img);
@@ -318,7 +318,7 @@ Image menu_picture() {
     return img;
 }
 
-Image scores_picture(const std::vector<Image>& sprites) {
+Image scores_picture(const SpriteImages& sprites) {
     Image img(SCREEN_W, SCREEN_H, BLACK);
     screen_frame(img);
     stamp(img, sprites, kind(2, 2), 100, 14);  // gold stars either side
@@ -355,7 +355,7 @@ Image scores_picture(const std::vector<Image>& sprites) {
 
 }  // namespace
 
-std::vector<Picture> draw_pictures(const std::vector<IndexedImage>& sprites) {
+std::vector<Picture> draw_pictures(const SpriteImages& sprites) {
     return {
         {"label.pcx", label_picture()}, {"tarvik.pcx", title_picture(sprites)}, {"menu.pcx", menu_picture()},
         {"sort.pcx", board_picture()},  {"hs.pcx", scores_picture(sprites)},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/library_writer.h"
+#include "assets/sprites.h"
 
 namespace art {
 
@@ -20,6 +21,6 @@ struct Picture {
 
 // "label.pcx", "tarvik.pcx", "menu.pcx", "sort.pcx", "hs.pcx", drawn with
 // the tiles of `sprites` (from draw_sprites) where a picture shows objects.
-std::vector<Picture> draw_pictures(const std::vector<IndexedImage>& sprites);
+std::vector<Picture> draw_pictures(const SpriteImages& sprites);
 
 }  // namespace art

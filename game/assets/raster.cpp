@@ -75,10 +75,10 @@ void gradient_rect(IndexedImage& img, int x0, int y0, int x1, int y1, const std:
         fill_rect(img, x0, y0, x1, y1, ramp[0]);
         return;
     }
-    const int steps = static_cast<int>(ramp.size()) - 1;
+    const std::size_t steps = ramp.size() - 1;
     for (int y = y0; y <= y1; ++y) {
-        double t = static_cast<double>(y - y0) / (y1 - y0) * steps;
-        int i = std::min(steps - 1, static_cast<int>(t));
+        double t = static_cast<double>(y - y0) / (y1 - y0) * static_cast<double>(steps);
+        std::size_t i = std::min(steps - 1, static_cast<std::size_t>(t));
         int level = static_cast<int>(std::lround((t - i) * 16));
         for (int x = x0; x <= x1; ++x) put(img, x, y, dither_on(x, y, level) ? ramp[i + 1] : ramp[i]);
     }
@@ -147,22 +147,22 @@ namespace {
 std::vector<double> inner_distance(const Mask& m) {
     const double big = 1e9;
     const double dh = 1.0, dv = PIXEL_ASPECT, dd = std::sqrt(1.0 + PIXEL_ASPECT * PIXEL_ASPECT);
-    std::vector<double> d(static_cast<std::size_t>(m.width) * m.height);
+    std::vector<double> d(m.bits.size());  // one distance a point of the mask
     auto at = [&](int x, int y) -> double {
         if (x < 0 || y < 0 || x >= m.width || y >= m.height) return 0.0;
-        return d[static_cast<std::size_t>(y) * m.width + x];
+        return d[m.index(x, y)];
     };
     for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x) d[static_cast<std::size_t>(y) * m.width + x] = m.at(x, y) ? big : 0.0;
+        for (int x = 0; x < m.width; ++x) d[m.index(x, y)] = m.at(x, y) ? big : 0.0;
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) {
-            double& v = d[static_cast<std::size_t>(y) * m.width + x];
+            double& v = d[m.index(x, y)];
             if (v == 0.0) continue;
             v = std::min({v, at(x - 1, y) + dh, at(x, y - 1) + dv, at(x - 1, y - 1) + dd, at(x + 1, y - 1) + dd});
         }
     for (int y = m.height - 1; y >= 0; --y)
         for (int x = m.width - 1; x >= 0; --x) {
-            double& v = d[static_cast<std::size_t>(y) * m.width + x];
+            double& v = d[m.index(x, y)];
             if (v == 0.0) continue;
             v = std::min({v, at(x + 1, y) + dh, at(x, y + 1) + dv, at(x + 1, y + 1) + dd, at(x - 1, y + 1) + dd});
         }
@@ -175,7 +175,7 @@ void shade_mask(IndexedImage& img, const Mask& m, const Shading& s, int dx, int 
     std::vector<double> d = inner_distance(m);
     auto height = [&](int x, int y) -> double {
         if (!m.at(x, y)) return 0.0;
-        double v = d[static_cast<std::size_t>(y) * m.width + x];
+        double v = d[m.index(x, y)];
         double t = std::min(1.0, v / s.depth);
         // A rounded profile: steep at the rim, flat on top.
         return s.depth * std::sqrt(1.0 - (1.0 - t) * (1.0 - t));

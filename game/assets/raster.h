@@ -62,12 +62,12 @@ struct Mask {
     int height = 0;
     std::vector<std::uint8_t> bits;
 
-    Mask(int w, int h) : width(w), height(h), bits(static_cast<std::size_t>(w) * h, 0) {}
-    bool at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && bits[static_cast<std::size_t>(y) * width + x];
-    }
+    Mask(int w, int h) : width(w), height(h), bits(index(0, h), 0) {}
+    // Where point (x, y) of the mask stands in `bits`; x and y on the mask.
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && bits[index(x, y)]; }
     void set(int x, int y, bool on = true) {
-        if (x >= 0 && y >= 0 && x < width && y < height) bits[static_cast<std::size_t>(y) * width + x] = on;
+        if (x >= 0 && y >= 0 && x < width && y < height) bits[index(x, y)] = on;
     }
 };
 

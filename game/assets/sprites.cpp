@@ -663,14 +663,14 @@ Tile letter_tile(char ch) {
     return t;
 }
 
-void set_tiles(std::vector<Tile>& sheet, int first, const std::vector<Tile>& tiles) {
-    for (std::size_t i = 0; i < tiles.size(); ++i) sheet[first + i] = tiles[i];
+void set_tiles(SpriteImages& sheet, int first, const std::vector<Tile>& tiles) {
+    for (const Tile& tile : tiles) sheet[first++] = tile;
 }
 
 }  // namespace
 
-std::vector<IndexedImage> draw_sprites() {
-    std::vector<Tile> sheet(SPRITE_COUNT + 1, blank_tile());
+SpriteImages draw_sprites() {
+    SpriteImages sheet(blank_tile());
 
     for (int column = 0; column < 8; ++column) sheet[FIRST_MARKER + column] = marker_tile(column);
     for (int row = 0; row < 12; ++row)

@@ -63,7 +63,7 @@ constexpr ScreenRect bounding_rect(const ScreenRect& a, const ScreenRect& b) {
 // when the list is full, the new one joins the rectangle it grows least.
 class DirtyRegion {
 public:
-    static constexpr int MAX_RECTS = 16;
+    static constexpr std::size_t MAX_RECTS = 16;
 
     // Adds the rectangle, cut to the screen.
     void add(ScreenRect r) {
@@ -75,7 +75,7 @@ public:
         // Join every rectangle the new one meets, until it meets none.
         for (bool joined = true; joined;) {
             joined = false;
-            for (int i = 0; i < count_; ++i) {
+            for (std::size_t i = 0; i < count_; ++i) {
                 if (meets(rects_[i], r)) {
                     r = bounding_rect(rects_[i], r);
                     rects_[i] = rects_[--count_];
@@ -88,8 +88,9 @@ public:
             rects_[count_++] = r;
             return;
         }
-        int best = 0, best_growth = -1;
-        for (int i = 0; i < count_; ++i) {
+        std::size_t best = 0;
+        int best_growth = -1;
+        for (std::size_t i = 0; i < count_; ++i) {
             const int growth = bounding_rect(rects_[i], r).area() - rects_[i].area();
             if (best_growth < 0 || growth < best_growth) {
                 best = i;
@@ -106,7 +107,7 @@ public:
     }
     void clear() { count_ = 0; }
     bool empty() const { return count_ == 0; }
-    int count() const { return count_; }
+    std::size_t count() const { return count_; }
     const ScreenRect* begin() const { return rects_.data(); }
     const ScreenRect* end() const { return rects_.data() + count_; }
     // The one rectangle holding them all.
@@ -121,7 +122,7 @@ private:
         return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
     }
     std::array<ScreenRect, MAX_RECTS> rects_{};
-    int count_ = 0;
+    std::size_t count_ = 0;
 };
 
 struct Display {
@@ -158,7 +159,7 @@ struct Display {
                                static_cast<std::size_t>(y) * BYTES_PER_LINE + static_cast<std::size_t>(x / 8);
         const int bit = 7 - (x % 8);
         int colour = 0;
-        for (int p = 0; p < PLANE_COUNT; ++p) colour |= ((planes[p][at] >> bit) & 1) << p;
+        for (std::size_t p = 0; p < PLANE_COUNT; ++p) colour |= ((planes[p][at] >> bit) & 1) << p;
         return colour;
     }
     // Sets a pixel; does not touch() (callers do so once per operation).
@@ -166,7 +167,7 @@ struct Display {
         const std::size_t at = static_cast<std::size_t>(page) * PAGE_SIZE +
                                static_cast<std::size_t>(y) * BYTES_PER_LINE + static_cast<std::size_t>(x / 8);
         const auto mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
-        for (int p = 0; p < PLANE_COUNT; ++p) {
+        for (std::size_t p = 0; p < PLANE_COUNT; ++p) {
             if ((colour >> p) & 1)
                 planes[p][at] |= mask;
             else

@@ -17,12 +17,13 @@ void convert_page_area(const Display& display, int page, const std::uint32_t col
     area.x1 = std::min(area.x1, SCREEN_WIDTH);
     area.y1 = std::min(area.y1, SCREEN_HEIGHT);
     if (area.empty()) return;
-    const int first = area.x0 / 8, last = (area.x1 + 7) / 8;
+    // The bytes of each line the area covers; the area is on the screen now.
+    const auto first = static_cast<std::size_t>(area.x0 / 8), last = static_cast<std::size_t>((area.x1 + 7) / 8);
     const std::size_t base = static_cast<std::size_t>(page & 1) * PAGE_SIZE;
     for (int y = area.y0; y < area.y1; ++y) {
         std::uint32_t* out = image + static_cast<std::size_t>(y) * SCREEN_WIDTH + first * 8;
         const std::size_t line = base + static_cast<std::size_t>(y) * BYTES_PER_LINE;
-        for (int k = first; k < last; ++k) {
+        for (std::size_t k = first; k < last; ++k) {
             const unsigned p0 = display.planes[0][line + k], p1 = display.planes[1][line + k],
                            p2 = display.planes[2][line + k], p3 = display.planes[3][line + k];
             for (int bit = 7; bit >= 0; --bit) {

@@ -24,7 +24,7 @@ void HeadlessPlatform::install() {
 void HeadlessPlatform::push_key(int code, std::uint32_t from_tick) { keys_.push_back({code, from_tick}); }
 
 void HeadlessPlatform::push_text(const std::string& text, std::uint32_t from_tick) {
-    for (unsigned char c : text) push_key(c, from_tick);
+    for (char c : text) push_key(static_cast<unsigned char>(c), from_tick);
 }
 
 std::uint32_t HeadlessPlatform::peek_ticks() const {

@@ -66,9 +66,10 @@ int autoplay_next_key(int idle) {
     start_timer(autoplay().timer, autoplay().delay);
     autoplay().timer_started = true;
     // The next answer comes sooner as the line fills.
-    const int delay = static_cast<std::int16_t>(tuning_tables().arrival_base[g.level] *
-                                                tuning_tables().arrival_factor[MAX_LINE_LENGTH - r.line_count]) /
-                      15;
+    const int delay =
+        static_cast<std::int16_t>(tuning_entry(tuning_tables().arrival_base, g.level) *
+                                  tuning_entry(tuning_tables().arrival_factor, MAX_LINE_LENGTH - r.line_count)) /
+        15;
     autoplay().delay = static_cast<std::int16_t>(delay < AUTOPLAY_MIN_DELAY ? AUTOPLAY_MIN_DELAY : delay);
 
     const int B = g.buffer_size;

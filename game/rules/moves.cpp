@@ -152,7 +152,7 @@ int check_stack(int n) {
         if (stack_cell(k, 0) != EMPTY_CELL) ++occupied;
     // The bonus falls from the full base when one stack is in use to about
     // half of it when all are.
-    const int base = tuning_tables().stack_bonus[s.level];
+    const int base = tuning_entry(tuning_tables().stack_bonus, s.level);
     const int half = base / 2;
     const int k = occupied > 0 ? occupied - 1 : 0;
     const int reduction = mul16(half, k) / (s.n_stacks - 1);
@@ -168,8 +168,9 @@ int check_stack(int n) {
 
 std::int16_t compute_move_value() {
     const GameSettings& s = game_settings();
-    const std::int16_t product = mul16(mul16(tuning_tables().move_points[s.level], s.n_objects - s.n_stacks),
-                                       tuning_tables().stacks_factor[s.n_stacks - MIN_STACKS]);
+    const std::int16_t product =
+        mul16(mul16(tuning_entry(tuning_tables().move_points, s.level), s.n_objects - s.n_stacks),
+              tuning_entry(tuning_tables().stacks_factor, s.n_stacks - MIN_STACKS));
     return static_cast<std::int16_t>(product / 5);
 }
 

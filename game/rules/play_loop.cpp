@@ -22,8 +22,8 @@ constexpr int LEVEL_UNIT_DOUBLE_TICKS = 1092;
 int arrival_due(int restart) {
     RoundState& r = round_state();
     const GameSettings& g = game_settings();
-    const int interval =
-        static_cast<std::int16_t>(tuning_tables().arrival_base[g.level] * tuning_tables().arrival_factor[r.line_count]);
+    const int interval = static_cast<std::int16_t>(tuning_entry(tuning_tables().arrival_base, g.level) *
+                                                   tuning_entry(tuning_tables().arrival_factor, r.line_count));
     const std::uint32_t now = current_ticks();
     if (!r.arrival.running || restart) {
         r.arrival.start = now;
@@ -50,8 +50,9 @@ int level_timer_due() {
     RoundState& r = round_state();
     const std::uint32_t now = current_ticks();
     const auto elapsed = static_cast<std::uint16_t>(now - r.last_level_up);
-    const int limit =
-        static_cast<std::uint16_t>(tuning_tables().level_interval[r.level_step] * LEVEL_UNIT_DOUBLE_TICKS) / 2;
+    const int limit = static_cast<std::uint16_t>(tuning_entry(tuning_tables().level_interval, r.level_step) *
+                                                 LEVEL_UNIT_DOUBLE_TICKS) /
+                      2;
     if (elapsed <= limit) return 0;
     if (r.level_step < MAX_LEVEL) ++r.level_step;
     r.last_level_up = now;

@@ -61,7 +61,7 @@ void setup_round(int full) {
     if (full) {
         draw_score();
         draw_stacks_done();
-        r.completion_bonus = tuning_tables().stack_bonus[s.level];
+        r.completion_bonus = tuning_entry(tuning_tables().stack_bonus, s.level);
         draw_bonus();
     }
     draw_stacks_and_cursor();

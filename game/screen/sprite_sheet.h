@@ -25,6 +25,10 @@ struct SpriteTable {
     int count = 0;  // n: sprites 1..n are loaded
     std::size_t record_size = 0;
     std::unique_ptr<SpriteEntry[]> entries;  // n + 1 entries
+
+    // The entry of sprite number `sprite` (0 to n).
+    SpriteEntry& entry(int sprite) { return entries[static_cast<std::size_t>(sprite)]; }
+    const SpriteEntry& entry(int sprite) const { return entries[static_cast<std::size_t>(sprite)]; }
 };
 SpriteTable& sprite_table();
 

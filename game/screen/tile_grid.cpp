@@ -32,7 +32,7 @@ void select_text_style(int colour) {
 void draw_tile(int column, int row, int sprite) {
     const SpriteTable& sprites = sprite_table();
     if (sprite <= 0 || sprite > sprites.count) return;
-    const SpriteEntry& entry = sprites.entries[sprite];
+    const SpriteEntry& entry = sprites.entry(sprite);
     putimage(column * CELL_WIDTH, row * CELL_HEIGHT, entry.block.get(), sprites.record_size, entry.mode);
 }
 

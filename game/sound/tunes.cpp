@@ -29,7 +29,7 @@ unsigned note_frequency(const TuneRecord& tune, int pitch) {
 
 int index_in(const TuneList& list, const TuneRecord& tune) {
     for (int i = 0; i < list.count; ++i)
-        if (list.entries[i] == &tune) return i;
+        if (list.at(i) == &tune) return i;
     return -1;
 }
 
@@ -40,7 +40,7 @@ void stop_in(TuneList& list, TuneRecord& tune) {
     if (index < 0) return;
     std::copy(list.entries.begin() + index + 1, list.entries.begin() + list.count, list.entries.begin() + index);
     --list.count;
-    list.entries[list.count] = nullptr;
+    list.at(list.count) = nullptr;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int start_tune(TuneRecord& tune) {
     if (tune.repeats < 1) tune.repeats = 1;
     tune.remaining = tune.repeats;
     tune.position = 0;
-    tune_list().entries[tune_list().count] = &tune;
+    tune_list().at(tune_list().count) = &tune;
     return tune_list().count++;
 }
 
@@ -80,7 +80,7 @@ int tune_player(TuneList& list, int key) {
     // lasts exactly tune_length ticks and the game can pace itself by it.
     for (int i = list.count - 1; i >= 0; --i) {
         if (i >= list.count) continue;
-        TuneRecord& tune = *list.entries[i];
+        TuneRecord& tune = *list.at(i);
         if (key == tune.stop_key) {
             stop_in(list, tune);
         } else if (note_at(tune, tune.position).length == 0 && (tune.position == 0 || timer_expired(tune.timer))) {
@@ -100,7 +100,7 @@ int tune_player(TuneList& list, int key) {
     bool took_note = false;
     unsigned frequency = 0;
     for (int i = 0; i < list.count; ++i) {
-        TuneRecord& tune = *list.entries[i];
+        TuneRecord& tune = *list.at(i);
         if (!timer_expired(tune.timer) && tune.position != 0) continue;
         const Note note = note_at(tune, tune.position);
         if (note.length == 0) continue;  // an empty tune that repeats has nothing to play

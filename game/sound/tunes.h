@@ -31,6 +31,10 @@ inline constexpr std::int16_t TUNE_ENDLESS = 9999;
 struct TuneList {
     std::array<TuneRecord*, MAX_TUNES> entries{};
     int count = 0;
+
+    // Entry `index` (0 to MAX_TUNES - 1): tunes are known by their int index.
+    TuneRecord*& at(int index) { return entries[static_cast<std::size_t>(index)]; }
+    TuneRecord* at(int index) const { return entries[static_cast<std::size_t>(index)]; }
 };
 
 // The list of the run, and the one record the game loads its tunes into

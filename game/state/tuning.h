@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int LEVEL_COUNT = 9;  // levels 0..8
@@ -25,6 +26,13 @@ struct TuningTables {
     // Factor of move_value, by n_stacks - 3.
     std::array<std::int16_t, STACKS_ENTRIES> stacks_factor = {2, 4, 5, 8, 10};
 };
+
+// An entry of a table by the number the game keeps for it (a level, a count
+// of objects on the line, a level step, n_stacks - 3).
+template <std::size_t N>
+constexpr std::int16_t tuning_entry(const std::array<std::int16_t, N>& table, int number) {
+    return table[static_cast<std::size_t>(number)];
+}
 
 // The tables of the run (in StateRun).
 TuningTables& tuning_tables();

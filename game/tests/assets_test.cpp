@@ -44,7 +44,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new fs::path(fs::temp_directory_path() / ("tarvik-assets-" + std::to_string(::getpid())));
         fs::create_directories(*dir_);
-        sprites_ = new std::vector<IndexedImage>(art::draw_sprites());
+        sprites_ = new art::SpriteImages(art::draw_sprites());
         ASSERT_TRUE(art::write_game_assets(dir_->string()));
     }
     static void TearDownTestSuite() {
@@ -60,7 +60,7 @@ protected:
 
     static std::string library() { return (*dir_ / art::LIBRARY_FILE).string(); }
     static std::string sheet() { return (*dir_ / art::SPRITE_SHEET_FILE).string(); }
-    static const std::vector<IndexedImage>& sprites() { return *sprites_; }
+    static const art::SpriteImages& sprites() { return *sprites_; }
 
     // Whether the 26 x 20 cell at pixel (x, y) of page 0 shows the image.
     bool shows(int x, int y, const IndexedImage& image) {
@@ -73,7 +73,7 @@ protected:
 
 private:
     static inline fs::path* dir_ = nullptr;
-    static inline std::vector<IndexedImage>* sprites_ = nullptr;
+    static inline art::SpriteImages* sprites_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -180,7 +180,7 @@ TEST_F(AssetsTest, PicturesLeaveBlackWhereStarsTwinkleAndNamesAreTyped) {
 TEST_F(AssetsTest, SheetHoldsEveryTileTheGameDrawsAsImageBlocks) {
     const ByteVector bytes = read_all(sheet());
     ASSERT_EQ(bytes.size(), 326u * art::SPRITE_COUNT);
-    for (int k = 0; k < art::SPRITE_COUNT; ++k) {
+    for (std::size_t k = 0; k < art::SPRITE_COUNT; ++k) {
         EXPECT_EQ(le16(bytes, 326u * k), 25);
         EXPECT_EQ(le16(bytes, 326u * k + 2), 19);
     }
@@ -444,7 +444,7 @@ protected:
     }
     void digits(int col, int cells, unsigned value) {
         for (int i = cells - 1; i >= 0; --i) {
-            tile(col + i, 2, 200 + value % 10);
+            tile(col + i, 2, 200 + static_cast<int>(value % 10));
             value /= 10;
             if (value == 0) {
                 for (int j = i - 1; j >= 0; --j) tile(col + j, 2, 210);
@@ -470,7 +470,7 @@ TEST_F(AssetScreens, SpriteSheet) {
     // 23 tiles a row with a pixel between them, sprite 1 at the top left.
     for (int k = 1; k <= art::SPRITE_COUNT; ++k) {
         const int i = (k - 1) % 23, j = (k - 1) / 23;
-        putimage(2 + i * 27, 4 + j * 21, sprite_table().entries[k].block.get(), COPY_PUT);
+        putimage(2 + i * 27, 4 + j * 21, sprite_table().entry(k).block.get(), COPY_PUT);
     }
     save("sprites.png");
     // Enlarged twice, 96 to a page: sprites_1.png to sprites_3.png.
@@ -545,10 +545,11 @@ TEST_F(AssetScreens, BoardOfARoundUnderWay) {
                                                   {kinds[2], kinds[2], kinds[2], kinds[2], kinds[2], kinds[2]}};
     for (int s = 0; s < S; ++s)
         for (int h = 0; h < H; ++h) {
+            const std::vector<int>& stack = stacks[static_cast<std::size_t>(s)];
             int t = 135;
-            if (!stacks[s].empty()) {
-                const int first = stacks[s].back();
-                t = h < static_cast<int>(stacks[s].size()) ? stacks[s][h] : 1 + (first - 9) % 8;
+            if (!stack.empty()) {
+                const int first = stack.back();
+                t = h < static_cast<int>(stack.size()) ? stack[static_cast<std::size_t>(h)] : 1 + (first - 9) % 8;
             }
             tile(G + h, 8 - half + s, t);
         }
@@ -579,7 +580,7 @@ TEST_F(AssetScreens, GameOverAndScoreTable) {
         draw_text(230, y, colour, "%2d.%2d.%2d", 3 + i, 15 - i, 92);
         settextjustify(RIGHT_TEXT, TOP_TEXT);
         draw_text(380, y, colour, "%-2d", 9 - 2 * i);
-        draw_text(500, y, colour, "%7lu", 4210ul - 900ul * i);
+        draw_text(500, y, colour, "%7lu", 4210ul - 900ul * static_cast<unsigned long>(i));
         settextjustify(LEFT_TEXT, TOP_TEXT);
     }
     save("scores.png");

@@ -235,7 +235,7 @@ TEST_F(DemonstrationRound, TheComputerPlaysARoundToItsEndAndCompletesStacks) {
     const std::uint32_t started = now();
     demo_mode() = 1;
     // A guard against a round without end: Esc, repeated as sounds flush keys.
-    for (int i = 0; i < 40; ++i) host.push_key(KEY_ESC, 18u * 60 * 60 + 50u * i);
+    for (std::uint32_t i = 0; i < 40; ++i) host.push_key(KEY_ESC, 18u * 60 * 60 + 50u * i);
     EXPECT_EQ(play_round(), ROUND_OVER);
     EXPECT_GE(round_state().stacks_done, 3);
     EXPECT_GT(round_state().score, round_state().stacks_done * 25);

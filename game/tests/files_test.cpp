@@ -192,7 +192,7 @@ TEST_F(ScoreFile, TheFirstResultIsAppendedByteForByte) {
 
 TEST_F(ScoreFile, TenPerGroupAnEqualScoreIsRefusedOneMoreReplacesTheTenthInPlace) {
     std::vector<ScoreRecord> records;
-    for (int i = 0; i < 10; ++i) {
+    for (std::uint32_t i = 0; i < 10; ++i) {
         records.push_back(record(100 + 10 * i));
         records.push_back(record(5, 5, 3, "other"));  // another group between them
     }
@@ -244,7 +244,7 @@ TEST_F(ScoreFile, TornAndGarbageFilesNeverCrashAndAppendAfterTheLastWholeRecord)
 
     std::string garbage(36 * 12 + 7, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 37 + 11);
-    for (int i = 0; i < 12; ++i) {  // some records of the group, with no name end
+    for (std::size_t i = 0; i < 12; ++i) {  // some records of the group, with no name end
         garbage[36 * i + 15] = 4;
         garbage[36 * i + 16] = 0;
         garbage[36 * i + 17] = 3;

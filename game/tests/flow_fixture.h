@@ -84,8 +84,8 @@ protected:
     }
     void type_text(const std::string& text) {
         std::uint32_t at = now() + 3;
-        for (unsigned char c : text) {
-            host.push_key(c, at);
+        for (char c : text) {
+            host.push_key(static_cast<unsigned char>(c), at);
             at += KEY_SPACING;
         }
     }

@@ -33,7 +33,7 @@ TEST_F(HeadlessPlatformTest, ThePngShowsTheVisiblePageInPaletteColours) {
     std::vector<unsigned char> rgb(640 * 350 * 3);
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     auto at = [&](int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(y) * 640 + x) * 3;
+        const auto i = static_cast<std::size_t>(y * 640 + x) * 3;
         return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
     };
     EXPECT_EQ(at(15, 25), (std::array<int, 3>{0xAA, 0x55, 0x00}));

@@ -151,8 +151,8 @@ TEST_F(ImageLibraryTest, NothingIsWrittenRightOfColumn639OrBelowLine349) {
     for (const auto& plane : display().planes) {
         for (std::size_t at = SCREEN_HEIGHT * BYTES_PER_LINE; at < PLANE_SIZE; ++at)
             ASSERT_EQ(plane[at], 0) << "byte " << at;  // the unseen rest of page 0, and page 1
-        for (int y = 0; y < 200; ++y)
-            for (int k = 0; k < BYTES_PER_LINE; ++k) ASSERT_EQ(plane[y * BYTES_PER_LINE + k], 0);
+        for (std::size_t y = 0; y < 200; ++y)
+            for (std::size_t k = 0; k < BYTES_PER_LINE; ++k) ASSERT_EQ(plane[y * BYTES_PER_LINE + k], 0);
     }
 }
 
@@ -203,31 +203,32 @@ TEST_F(ImageLibraryTest, PaletteTriplesMapToRegisterValues) {
     ByteVector pcx = encode_pcx(pattern_image(8, 1));
     const std::uint8_t triples[][3] = {{0xAA, 0x55, 0x00}, {0xFF, 0xFF, 0xFF}, {0x55, 0x55, 0x55}, {0xAA, 0xAA, 0xAA}};
     const std::uint8_t expected[] = {0x14, 0x3F, 0x38, 0x07};
-    for (int i = 0; i < 4; ++i)
-        for (int c = 0; c < 3; ++c) pcx[16 + 3 * i + c] = triples[i][c];
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t c = 0; c < 3; ++c) pcx[16 + 3 * i + c] = triples[i][c];
     const std::string lib = file("tarvik.dat", build_image_library({{"sort.pcx", pcx}}));
     PaletteRecord palette;
     palette.fill(0xEE);
     ASSERT_EQ(read_library_palette(lib.c_str(), "sort.pcx", palette), PICTURE_OK);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(palette[i], expected[i]) << i;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(palette[i], expected[i]) << i;
     EXPECT_EQ(palette[16], 0);
 }
 
 TEST_F(ImageLibraryTest, EveryRegisterValueSurvivesTheWriterAndReader) {
     for (int base = 0; base < 64; base += 16) {
         EgaPalette registers;
-        for (int i = 0; i < 16; ++i) registers[i] = static_cast<std::uint8_t>(base + i);
+        int value = base;
+        for (std::uint8_t& reg : registers) reg = static_cast<std::uint8_t>(value++);
         const std::string lib =
             file("tarvik.dat", build_image_library({{"sort.pcx", encode_pcx(pattern_image(8, 1), registers)}}));
         PaletteRecord palette{};
         ASSERT_EQ(read_library_palette(lib.c_str(), "sort.pcx", palette), PICTURE_OK);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(palette[i], base + i);
+        for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(palette[i], registers[i]);
     }
 }
 
 TEST_F(ImageLibraryTest, ApplyPaletteLoadsRegistersAndBorder) {
     PaletteRecord palette{};
-    for (int i = 0; i < 16; ++i) palette[i] = static_cast<std::uint8_t>(63 - i);
+    for (std::size_t i = 0; i < 16; ++i) palette[i] = static_cast<std::uint8_t>(63 - i);
     palette[16] = 0;
     const auto before = display().palette_version;
     apply_palette(palette);

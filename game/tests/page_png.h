@@ -31,17 +31,17 @@ std::vector<std::uint8_t> png_pixels(const std::string& png, int& width, int& he
     std::string raw;
     for (std::size_t at = 2; at + 5 <= zlib.size();) {
         const bool last = zlib[at] & 1;
-        const std::size_t n = static_cast<unsigned char>(zlib[at + 1]) | static_cast<unsigned char>(zlib[at + 2]) << 8;
+        const std::size_t n = std::size_t{static_cast<unsigned char>(zlib[at + 1])} |
+                              std::size_t{static_cast<unsigned char>(zlib[at + 2])} << 8;
         raw += zlib.substr(at + 5, n);
         at += 5 + n;
         if (last) break;
     }
     std::vector<std::uint8_t> rgb;
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    if (raw.size() != (row + 1) * static_cast<std::size_t>(height)) return {};
-    for (int y = 0; y < height; ++y)
-        rgb.insert(rgb.end(), raw.begin() + static_cast<long>(y * (row + 1) + 1),
-                   raw.begin() + static_cast<long>((y + 1) * (row + 1)));
+    const std::size_t row = static_cast<std::size_t>(width) * 3, rows = static_cast<std::size_t>(height);
+    if (raw.size() != (row + 1) * rows) return {};
+    for (std::size_t y = 0; y < rows; ++y)
+        rgb.insert(rgb.end(), raw.data() + y * (row + 1) + 1, raw.data() + (y + 1) * (row + 1));
     return rgb;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -63,14 +64,14 @@ protected:
             block[0] = 25;
             block[2] = 19;
             const int colour = k % 15 + 1;
-            for (int row = 0; row < 20; ++row)
-                for (int slice = 0; slice < 4; ++slice) {
-                    const int plane = 3 - slice;
+            for (std::size_t row = 0; row < 20; ++row)
+                for (std::size_t slice = 0; slice < 4; ++slice) {
+                    const std::size_t plane = 3 - slice;
                     const std::uint8_t bits = (colour >> plane) & 1 ? 0xFF : 0x00;
-                    for (int b = 0; b < 4; ++b) block[4 + row * 16 + slice * 4 + b] = bits;
+                    for (std::size_t b = 0; b < 4; ++b) block[4 + row * 16 + slice * 4 + b] = bits;
                 }
-            t.entries[k].block = std::move(block);
-            t.entries[k].mode = COPY_PUT;
+            t.entry(k).block = std::move(block);
+            t.entry(k).mode = COPY_PUT;
         }
     }
 
@@ -90,7 +91,7 @@ protected:
         const std::vector<std::uint16_t> v(objects);
         const int n = static_cast<int>(v.size());
         const std::uint16_t marker = n > 0 ? r.kind_marker[find_kind(v.back())] : EMPTY_CELL;
-        for (int c = 0; c < H; ++c) stack_cell(s, c) = c < n ? v[c] : marker;
+        for (int c = 0; c < H; ++c) stack_cell(s, c) = c < n ? v[static_cast<std::size_t>(c)] : marker;
         r.stack_count[s] = static_cast<std::int16_t>(n);
         r.stack_marker[s] = marker;
     }
@@ -100,7 +101,7 @@ protected:
         const int B = game_settings().buffer_size;
         const std::vector<std::uint16_t> v(objects);
         for (int i = 0; i < B; ++i) r.buffer[i] = EMPTY_CELL;
-        for (std::size_t i = 0; i < v.size(); ++i) r.buffer[B - v.size() + i] = v[i];
+        std::copy(v.begin(), v.end(), r.buffer + B - static_cast<int>(v.size()));
         r.buffer_count = static_cast<std::int16_t>(v.size());
     }
     // The line's objects from the newest to the oldest (rightmost).
@@ -109,7 +110,7 @@ protected:
         const int L = game_settings().line_length;
         const std::vector<std::uint16_t> v(objects);
         for (int i = 0; i < L; ++i) r.line[i] = EMPTY_CELL;
-        for (std::size_t i = 0; i < v.size(); ++i) r.line[L - v.size() + i] = v[i];
+        std::copy(v.begin(), v.end(), r.line + L - static_cast<int>(v.size()));
         r.line_count = static_cast<std::int16_t>(v.size());
     }
     std::vector<std::uint16_t> stack(int s) const {

@@ -43,9 +43,9 @@ TEST(RandomGenerator, PermutationTakesEachPickFromThePool) {
     seed_random(1234);
     std::vector<int> pool = {0, 1, 2, 3, 4};
     for (int i = 0; i < 4; ++i) {
-        const int k = game_rand() % static_cast<int>(pool.size());
-        EXPECT_EQ(out[i], pool[k]);
-        pool.erase(pool.begin() + k);
+        const auto picked = pool.begin() + game_rand() % static_cast<int>(pool.size());
+        EXPECT_EQ(out[i], *picked);
+        pool.erase(picked);
     }
     EXPECT_EQ(out[4], pool[0]);
 }
@@ -203,7 +203,11 @@ TEST_F(BoardLayout, StacksBordersAndCursorColumnFollowTheStackCount) {
     }
     // Cursor column K = 14, rows 4..12, all nine cells used; cursor 3 = half.
     const Cells column = {109, 114, 125, 125, 122, 125, 125, 129, 133};
-    for (int j = 0; j < 9; ++j) EXPECT_EQ(cached(14, 4 + j), column[j]) << j;
+    int cursor_row = 4;
+    for (const auto tile : column) {
+        EXPECT_EQ(cached(14, cursor_row), tile) << "row " << cursor_row;
+        ++cursor_row;
+    }
 
     game_settings().n_stacks = 3;
     start_round();
@@ -238,7 +242,8 @@ TEST_F(BoardLayout, CursorColumnTilesForEachCursor) {
         round_state().cursor = static_cast<std::int16_t>(cursor);
         draw_stacks_and_cursor();
         EXPECT_EQ(Cells(board().cursor_tiles, board().cursor_tiles + 9), tiles) << "cursor " << cursor;
-        for (int j = 0; j < 9; ++j) EXPECT_EQ(cached(14, 4 + j), tiles[j]);
+        int row = 4;
+        for (const auto tile : tiles) EXPECT_EQ(cached(14, row++), tile);
     }
 }
 
@@ -265,7 +270,7 @@ TEST_F(BoardLayout, ExitPathOfThreeStacksWithTheCursorOnTheLast) {
                         TILE_WALL_BOTTOM_CORNER_OPEN,
                         TILE_BLANK,
                         TILE_BLANK};
-    for (int r = 0; r < 11; ++r) {
+    for (std::size_t r = 0; r < 11; ++r) {
         EXPECT_EQ(b.exit_tiles[2 * r], left[r]) << r;
         EXPECT_EQ(b.exit_tiles[2 * r + 1], r < 8 ? EMPTY_CELL : TILE_BLANK) << r;
     }
@@ -310,7 +315,8 @@ TEST_F(BoardLayout, CountersShowRightAlignedDigitsCutToTheirWidth) {
     for (const auto& [value, tiles] : scores) {
         round_state().score = static_cast<std::uint16_t>(value);
         draw_score();
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(cached(11 + i, 2), tiles[i]) << value;
+        int column = 11;
+        for (const auto tile : tiles) EXPECT_EQ(cached(column++, 2), tile) << value;
     }
     round_state().completion_bonus = 1234;
     draw_bonus();

@@ -18,7 +18,8 @@ namespace {
 struct Frame {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
+    std::uint32_t at(int x, int y) const { return pixels[index(x, y)]; }
 };
 
 std::uint32_t rgb_of(const Display& d, int index) {
@@ -47,7 +48,7 @@ void sample(int big, int n, int i, int& index, int& weight) {
 // centred; the page enlarged by the smallest whole factor that reaches that
 // size and sampled linearly at each window pixel.
 Frame reference_frame(const Display& d, int width, int height) {
-    Frame f{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
+    Frame f{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0)};
     const int w = std::min(width, height * 4 / 3), h = w * 3 / 4;
     const int left = (width - w) / 2, top = (height - h) / 2;
     const int kx = (w + 639) / 640, ky = (h + 349) / 350;
@@ -69,7 +70,7 @@ Frame reference_frame(const Display& d, int width, int height) {
                     14;
                 out |= static_cast<std::uint32_t>(value) << shift;
             }
-            f.pixels[static_cast<std::size_t>(top + y) * width + left + x] = out;
+            f.pixels[f.index(left + x, top + y)] = out;
         }
     }
     return f;
@@ -79,11 +80,11 @@ Frame reference_frame(const Display& d, int width, int height) {
 // its own scaler: SDL's software renderer copying the page into a whole
 // multiple and that, linearly filtered, into the window.
 Frame sdl_renderer_frame(const Display& d, int width, int height) {
-    Frame f{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
+    Frame f{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0)};
     std::vector<std::uint32_t> page(640 * 350);
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x)
-            page[static_cast<std::size_t>(y) * 640 + x] = 0xFF000000u | rgb_of(d, d.pixel(0, x, y));
+            page[static_cast<std::size_t>(y * 640 + x)] = 0xFF000000u | rgb_of(d, d.pixel(0, x, y));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     SDL_Texture* small = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 350);
@@ -103,10 +104,9 @@ Frame sdl_renderer_frame(const Display& d, int width, int height) {
     SDL_RenderPresent(r);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            f.pixels[static_cast<std::size_t>(y) * width + x] =
-                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                       y * surface->pitch)[x] &
-                0xFFFFFFu;
+            f.pixels[f.index(x, y)] = reinterpret_cast<const std::uint32_t*>(
+                                          static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x] &
+                                      0xFFFFFFu;
     SDL_DestroyTexture(sharp);
     SDL_DestroyTexture(small);
     SDL_DestroyRenderer(r);

@@ -32,7 +32,7 @@ struct Screenshot {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
     Rgb at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        const auto i = static_cast<std::size_t>(y * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
@@ -48,7 +48,7 @@ Screenshot take_screenshot(const std::string& ppm_path) {
     in >> magic >> shot.width >> shot.height >> max_value;
     in.get();
     if (magic != "P6" || max_value != 255) return Screenshot{};
-    shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
+    shot.rgb.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3);
     in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
     return shot;
 }

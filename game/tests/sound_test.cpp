@@ -306,8 +306,8 @@ TEST_F(Sound, StackTunesComeInTurnWithTheirTempoAndTransposition) {
     const Style styles[STACK_TUNE_COUNT] = {
         {-1, 2, 15}, {-1, 2, 15}, {1, 1, 15}, {1, 1, 15}, {-1, 2, 15}, {1, 1, 15}, {1, 1, 10},
     };
-    for (int n = 0; n < 2 * STACK_TUNE_COUNT + 1; ++n) {
-        const int i = n % STACK_TUNE_COUNT;
+    for (std::size_t n = 0; n < 2 * STACK_TUNE_COUNT + 1; ++n) {
+        const std::size_t i = n % STACK_TUNE_COUNT;
         SCOPED_TRACE(n);
         shared_tune().repeats = 5;
         shared_tune().stop_key = 0;
@@ -362,10 +362,10 @@ TEST_F(Sound, EveryTunePlaysItsNotesForItsLength) {
         const auto h = heard();
         ASSERT_EQ(h.size(), static_cast<std::size_t>(c.notes));
         const TuneStyle& st = *c.style;
-        for (int i = 0; i < c.notes; ++i) {
+        for (std::size_t i = 0; i < h.size(); ++i) {
             const Note n = st.notes[i];
-            EXPECT_NEAR(h[i].hz, PITCH_TABLE[n.pitch + st.transpose], 0.01 * PITCH_TABLE[n.pitch + st.transpose])
-                << "note " << i;
+            const auto pitch = static_cast<std::size_t>(n.pitch + st.transpose);
+            EXPECT_NEAR(h[i].hz, PITCH_TABLE[pitch], 0.01 * PITCH_TABLE[pitch]) << "note " << i;
             EXPECT_EQ(h[i].ticks(), st.tempo_mode > 0 ? st.tempo * n.length : n.length / st.tempo) << "note " << i;
         }
     }
