@@ -13,17 +13,17 @@ namespace belvane::window {
 FormNavigation::FormNavigation(const std::vector<QWidget*>& boxes, DescriptionBox* description, FormView* view)
     : boxes_(boxes), description_(description), view_(view), focused_(view) {}
 
-bool FormNavigation::is_pick_list(int field) const { return qobject_cast<QComboBox*>(boxes_[field]) != nullptr; }
+bool FormNavigation::is_pick_list(int field) const { return qobject_cast<QComboBox*>(box(field)) != nullptr; }
 
 void FormNavigation::focus_field(int field) {
     if (field < 0 || field >= field_count()) return;
-    boxes_[field]->setFocus(Qt::OtherFocusReason);
-    focused_ = boxes_[field];
+    box(field)->setFocus(Qt::OtherFocusReason);
+    focused_ = box(field);
 }
 
 void FormNavigation::entered(int field) {
-    focused_ = boxes_[field];
-    view_->scroll_into_view(boxes_[field]);
+    focused_ = box(field);
+    view_->scroll_into_view(box(field));
 }
 
 void FormNavigation::move_focus(int field, bool backwards) {
@@ -33,14 +33,14 @@ void FormNavigation::move_focus(int field, bool backwards) {
         return;
     }
     int next = backwards ? (field == 0 ? last : field - 1) : (field == last ? 0 : field + 1);
-    boxes_[next]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    box(next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 bool FormNavigation::field_key(int field, QKeyEvent* e) {
     const auto mods = e->modifiers();
     const bool alt_or_ctrl = mods & (Qt::AltModifier | Qt::ControlModifier);
     const int key = e->key();
-    auto* c = qobject_cast<QComboBox*>(boxes_[field]);
+    auto* c = qobject_cast<QComboBox*>(box(field));
     if (!alt_or_ctrl) {
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || is_enter(key)) {
             move_focus(field, key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));

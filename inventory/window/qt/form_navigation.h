@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
 
 class QKeyEvent;
@@ -40,6 +41,7 @@ public:
 
 private:
     int field_count() const { return static_cast<int>(boxes_.size()); }
+    QWidget* box(int field) const { return boxes_[static_cast<std::size_t>(field)]; }
     bool is_pick_list(int field) const;
     void move_focus(int field, bool backwards);
 

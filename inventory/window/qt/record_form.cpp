@@ -82,8 +82,8 @@ void RecordForm::build_fields(const std::vector<FieldSetup>& fields) {
     QWidget* content = view_->content();
     const int n = std::min<int>(static_cast<int>(fields.size()), res::FIELD_COUNT);
     for (int i = 0; i < n; ++i) {
-        const res::FieldResource& fr = res::FIELDS[i];
-        const FieldSetup& setup = fields[i];
+        const res::FieldResource& fr = res::field_resource(i);
+        const FieldSetup& setup = fields[static_cast<std::size_t>(i)];
         char kind = setup.kind;
         kinds_.push_back(kind);
         stored_values_.emplace_back();
@@ -150,12 +150,12 @@ RecordForm::~RecordForm() {
     delete description_panel_;
 }
 
-QString RecordForm::label(int field) const { return labels_[field]->text(); }
+QString RecordForm::label(int field) const { return labels_[static_cast<std::size_t>(field)]->text(); }
 
 int RecordForm::field_of(const QWidget* w) const {
     for (int i = 0; i < field_count(); ++i) {
-        if (boxes_[i] == w) return i;
-        if (auto* c = qobject_cast<QComboBox*>(boxes_[i]); c && c->lineEdit() == w) return i;
+        if (focus_box(i) == w) return i;
+        if (auto* c = qobject_cast<QComboBox*>(focus_box(i)); c && c->lineEdit() == w) return i;
     }
     return -1;
 }
@@ -166,7 +166,7 @@ bool RecordForm::is_form_widget(const QWidget* w) const {
 
 PickListBox* RecordForm::combo(int field) const {
     if (field < 0 || field >= field_count()) return nullptr;
-    return dynamic_cast<PickListBox*>(boxes_[field]);
+    return dynamic_cast<PickListBox*>(focus_box(field));
 }
 
 void RecordForm::guard(StorableTextValidator* filter, int field) {
@@ -199,7 +199,7 @@ std::string RecordForm::stored_text(int field, const QString& text) const {
 }
 
 std::string RecordForm::field_text(int field) const {
-    QWidget* box = boxes_[field];
+    QWidget* box = focus_box(field);
     if (auto* c = qobject_cast<QCheckBox*>(box)) return c->isChecked() ? "Yes" : "No";
     if (auto* c = qobject_cast<QComboBox*>(box)) return stored_text(field, c->currentText());
     return stored_text(field, static_cast<QLineEdit*>(box)->text());
@@ -207,10 +207,10 @@ std::string RecordForm::field_text(int field) const {
 
 void RecordForm::set_field_text(int field, const std::string& text) {
     ++setting_values_;
-    QWidget* box = boxes_[field];
+    QWidget* box = focus_box(field);
     stored_values_[static_cast<std::size_t>(field)] = text;
-    if (auto* c = qobject_cast<QCheckBox*>(box)) {
-        c->setChecked(!text.empty() && (text[0] == 'y' || text[0] == 'Y'));
+    if (auto* check = qobject_cast<QCheckBox*>(box)) {
+        check->setChecked(!text.empty() && (text[0] == 'y' || text[0] == 'Y'));
     } else if (auto* c = qobject_cast<QComboBox*>(box)) {
         // The list's current item follows the text, so that leaving the box
         // does not report the matching choice as picked.
@@ -270,7 +270,7 @@ bool RecordForm::delete_choice(int field, const QString& text) {
 void RecordForm::fit_pick_list(int field) {
     PickListBox* c = combo(field);
     if (!c || field >= res::FIELD_COUNT) return;
-    const res::FieldResource& own = res::FIELDS[field];
+    const res::FieldResource& own = res::field_resource(field);
     const int top = own.control_rect.y, bottom = own.control_rect.y + BOX_HEIGHT_DU;
     const int left = own.control_rect.x, right = left + own.control_rect.width;
     int limit = 0;
@@ -304,7 +304,7 @@ void RecordForm::apply_font(const FormFontSetup& f) {
 }
 
 void RecordForm::select_whole_text(int field) {
-    QWidget* box = boxes_[field];
+    QWidget* box = focus_box(field);
     if (auto* c = qobject_cast<QComboBox*>(box))
         c->lineEdit()->selectAll();
     else if (auto* e = qobject_cast<QLineEdit*>(box))
@@ -314,9 +314,9 @@ void RecordForm::select_whole_text(int field) {
 // ---- Field rules -------------------------------------------------------------
 
 void RecordForm::normalise(int field) {
-    char k = kinds_[field];
+    char k = kind(field);
     if (k != 'D' && k != 'A') return;
-    auto* e = qobject_cast<QLineEdit*>(boxes_[field]);
+    auto* e = qobject_cast<QLineEdit*>(focus_box(field));
     if (!e) return;
     std::string before = field_text(field);
     std::string after;
@@ -344,8 +344,8 @@ void RecordForm::normalise(int field) {
 
 void RecordForm::field_focus_in(int field) {
     navigation_->entered(field);
-    if (kinds_[field] == 'B') return;
-    QWidget* box = boxes_[field];
+    if (kind(field) == 'B') return;
+    QWidget* box = focus_box(field);
     QLineEdit* e = qobject_cast<QLineEdit*>(box);
     if (auto* c = qobject_cast<QComboBox*>(box)) e = c->lineEdit();
     if (!e) return;
