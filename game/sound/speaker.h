@@ -9,7 +9,7 @@ void tone(unsigned frequency, int ticks);
 void speaker_off();
 
 // The frequency the speaker really gives for a request: the timer counts the
-// low 16 bits of 1193180 / frequency.
+// low 16 bits of PIT_INPUT_HZ / frequency (platform/clock.h).
 double tone_frequency(unsigned frequency);
 
 void sound_error();            // refused key or move, menu beep; always flushes the keys
