@@ -40,7 +40,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/program_flow.h"
+#include "flow/program_flow.h"
 #include "game_window_x11.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -5,7 +5,8 @@ if(TARGET belvane_tool AND TARGET tarvik_game AND TARGET tarvik_assets_files)
     our_warnings(fuzz-seeds)
     target_link_libraries(fuzz-seeds PRIVATE belvane_tool tarvik_game tarvik_platform
                           tarvik_asset_writer)
-    target_include_directories(fuzz-seeds PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/inventory)
+    target_include_directories(fuzz-seeds PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/inventory
+                              ${PROJECT_SOURCE_DIR}/game)
     set(fuzz_seeds_stamp ${CMAKE_BINARY_DIR}/corpus/seeds.stamp)
     add_custom_command(OUTPUT ${fuzz_seeds_stamp}
         COMMAND fuzz-seeds ${CMAKE_BINARY_DIR}/corpus ${CMAKE_BINARY_DIR}/bin/tarvik.dat

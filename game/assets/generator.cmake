@@ -7,10 +7,11 @@ add_library(tarvik_art STATIC
     ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/asset_files.cpp)
 our_warnings(tarvik_art)
-target_link_libraries(tarvik_art PUBLIC tarvik_asset_writer tarvik_state)
+add_layer(tarvik_art assets USES assets)
 
 add_executable(tarvik-assets ${CMAKE_CURRENT_LIST_DIR}/tarvik_assets.cpp)
 our_warnings(tarvik-assets)
+add_layer(tarvik-assets assets USES assets)
 target_link_libraries(tarvik-assets PRIVATE tarvik_art)
 
 set(TARVIK_ASSET_FILES ${CMAKE_BINARY_DIR}/bin/tarvik.dat ${CMAKE_BINARY_DIR}/bin/particle.bin)
