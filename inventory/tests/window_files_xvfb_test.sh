@@ -82,10 +82,18 @@ run() {
     if [ -n "$2" ]; then
         # The main window and the message box over it.
         box=$(wait_windows '^Belvane$' 2) || fail "no message for $2: the program waits on it"
-        case $(cat "/proc/$pid/wchan" 2>/dev/null) in
-        *poll*|*futex*|*select*|*epoll*) ;;
-        *) fail "the main thread waits in $(cat "/proc/$pid/wchan")" ;;
-        esac
+        # Waiting for events, not blocked on the file. A look while the
+        # thread runs reads 0, so it looks again for up to two seconds.
+        tries=0
+        while :; do
+            waits=$(cat "/proc/$pid/wchan" 2>/dev/null)
+            case $waits in
+            *poll*|*futex*|*select*|*epoll*) break ;;
+            esac
+            tries=$((tries + 1))
+            [ $tries -lt 20 ] || fail "the main thread waits in $waits"
+            sleep 0.1
+        done
         xdotool windowfocus --sync "$box"
         sleep 0.3
         xdotool key Return
