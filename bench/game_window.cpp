@@ -206,8 +206,8 @@ Moment measure(pid_t pid, const FrameWatch& frames, Clock::time_point start, dou
 struct GameFolder {
     fs::path dir;
     GameFolder(const std::string& assets, int level) {
-        char name[] = "/tmp/tarvik-bench-XXXXXX";
-        dir = mkdtemp(name) ? fs::path(name) : fs::path();
+        char dir_template[] = "/tmp/tarvik-bench-XXXXXX";
+        dir = mkdtemp(dir_template) ? fs::path(dir_template) : fs::path();
         if (dir.empty()) return;
         std::error_code error;
         for (const char* name : {"tarvik.dat", "particle.bin"})
