@@ -4,21 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QShortcut>
-#include <QStandardPaths>
 #include <QToolTip>
 #include <QTreeView>
 #include <QHeaderView>
@@ -41,7 +34,6 @@ namespace {
 
 namespace res = belvane::resources;
 
-constexpr int CHOICE_TEXT_MAX = 59;
 constexpr int STATUS_MESSAGE_MS = 10000;
 
 // Texts of the program's own that the window shows and gives back (labels):
@@ -52,9 +44,6 @@ std::string bytes(const QString& s) {
     return out;
 }
 
-// A text put into a menu item shows its "&" rather than underlining.
-QString menu_escaped(QString s) { return s.replace(u'&', QStringLiteral("&&")); }
-
 char kind_letter(FieldKind k) {
     switch (k) {
     case FieldKind::pick_list: return 'P';
@@ -64,84 +53,6 @@ char kind_letter(FieldKind k) {
     default: return 'E';
     }
 }
-
-// One row of the menu resource.
-struct MenuItem {
-    int popup;
-    const char* text;  // nullptr: a separator
-    int command;
-    bool grayed;
-};
-
-constexpr MenuItem MENU_105[] = {
-    {MENU_FILE, "&New...", CMD_NEW, false},
-    {MENU_FILE, "&Open...\tAlt+O", CMD_OPEN, false},
-    {MENU_FILE, "&Close", CMD_CLOSE, true},
-    {MENU_FILE, "&Save\tAlt+S", CMD_SAVE, true},
-    {MENU_FILE, "Save &As...", CMD_SAVE_AS, true},
-    {MENU_FILE, nullptr, 0, false},
-    {MENU_FILE, "Pr&inter Setup...", CMD_PRINTER_SETUP, false},
-    {MENU_FILE, "Print &Record...", CMD_PRINT_RECORD, true},
-    {MENU_FILE, "&Print List...", CMD_PRINT_LIST, true},
-    {MENU_FILE, "Print Pre&view...", CMD_PRINT_PREVIEW, true},
-    {MENU_FILE, "Print Ins&urance Report...\tAlt+I", CMD_PRINT_INSURANCE_REPORT, true},
-    {MENU_FILE, nullptr, 0, false},
-    {MENU_FILE, "E&xit\tAlt+F4", CMD_EXIT, false},
-    {MENU_EDIT, "&Undo\tCtrl+Z", CMD_UNDO, false},
-    {MENU_EDIT, nullptr, 0, false},
-    {MENU_EDIT, "Cu&t\tCtrl+X", CMD_CUT, false},
-    {MENU_EDIT, "&Copy\tCtrl+C", CMD_COPY, false},
-    {MENU_EDIT, "&Paste\tCtrl+V", CMD_PASTE, false},
-    {MENU_EDIT, "De&lete\tDel", CMD_CLEAR, false},
-    {MENU_RECORDS, "View &Previous Record\tAlt+Pg Up", CMD_PREVIOUS_RECORD, false},
-    {MENU_RECORDS, "View &Next Record\tAlt+Pg Down", CMD_NEXT_RECORD, false},
-    {MENU_RECORDS, nullptr, 0, false},
-    {MENU_RECORDS, "&Add Record\tAlt+A", CMD_ADD_RECORD, false},
-    {MENU_RECORDS, "&Delete Record\tAlt+D", CMD_DELETE_RECORD, false},
-    {MENU_RECORDS, "D&uplicate Record", CMD_DUPLICATE_RECORD, false},
-    {MENU_RECORDS, nullptr, 0, false},
-    {MENU_RECORDS, "&View List of Records...\tAlt+V", CMD_VIEW_LIST, false},
-    {MENU_RECORDS, nullptr, 0, false},
-    {MENU_RECORDS, "Select A&ll Records\tAlt+L", CMD_SELECT_ALL, false},
-    {MENU_RECORDS, "Select& Records according to [control name goes here]...\tAlt+Space, Ctrl+F", CMD_SELECT_RECORDS,
-     false},
-    {MENU_RECORDS, nullptr, 0, false},
-    {MENU_RECORDS, "Sor&t by [control name goes here]...\tAlt+T", CMD_SORT, false},
-    {MENU_CHARACTER, "&Font...", CMD_FONT, false},
-    {MENU_HELP, "&Help...", CMD_HELP, false},
-    {MENU_HELP, nullptr, 0, false},
-    {MENU_HELP, "&About Belvane...", CMD_ABOUT, false},
-};
-
-struct PopupTitle {
-    const char* text;
-    bool grayed;
-};
-constexpr PopupTitle POPUPS[] = {
-    {"&File", false}, {"&Edit", true}, {"&Records", true}, {"&Character", true}, {"&Help", false}};
-
-// Accelerator table 108.
-struct Accelerator {
-    QKeyCombination keys;
-    int command;
-};
-const Accelerator ACCELERATORS_108[] = {
-    {Qt::ALT | Qt::Key_A, CMD_ADD_RECORD},
-    {Qt::ALT | Qt::Key_D, CMD_DELETE_RECORD},
-    {Qt::ALT | Qt::Key_L, CMD_SELECT_ALL},
-    {Qt::ALT | Qt::Key_O, CMD_OPEN},
-    {Qt::ALT | Qt::Key_S, CMD_SAVE},
-    {Qt::ALT | Qt::Key_T, CMD_SORT},
-    {Qt::ALT | Qt::Key_V, CMD_VIEW_LIST},
-    {QKeyCombination(Qt::Key_F1), CMD_HELP},
-    {Qt::ALT | Qt::Key_PageDown, CMD_NEXT_RECORD},
-    {Qt::ALT | Qt::Key_PageUp, CMD_PREVIOUS_RECORD},
-    {Qt::ALT | Qt::Key_Space, CMD_SELECT_RECORDS},
-    // Desktops keep Alt+Space for their window menu: a second key that
-    // reaches the program.
-    {Qt::CTRL | Qt::Key_F, CMD_SELECT_RECORDS},
-    {Qt::ALT | Qt::Key_I, CMD_PRINT_INSURANCE_REPORT},
-};
 
 // The eight buttons: label, command, top edge.
 struct ButtonRow {
@@ -223,26 +134,6 @@ private:
     QWidget* panel_ = nullptr;
 };
 
-// Where the window's place and size are kept between runs: belvane.conf in
-// the user's configuration folder ($XDG_CONFIG_HOME/belvane).
-QSettings user_settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("belvane"),
-                     QStringLiteral("belvane"));
-}
-
-// The file holds one key of a few hundred bytes, and QSettings reads it
-// whole as soon as it is made. One that is no regular file (a FIFO would
-// hold the window for ever, /dev/zero would be read without end) or is far
-// larger than that is left alone: the window takes its first place and size
-// and keeps no new one.
-bool user_settings_usable() {
-    constexpr qint64 MOST_BYTES = 64 * 1024;
-    const QFileInfo file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/belvane/belvane.conf"));
-    return !file.exists() || (file.isFile() && file.size() <= MOST_BYTES);
-}
-const QString GEOMETRY_KEY = QStringLiteral("window/geometry");
-
 }  // namespace
 
 // ---- Main window ---------------------------------------------------------------
@@ -252,7 +143,7 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     scale_ = screen ? std::clamp(screen->logicalDotsPerInchY() / 96.0, 1.0, 4.0) : 1.0;
     session_ = std::make_unique<FileSession>(services, dialogs, *this);
-    open_url_ = [this](const QUrl& url) { return open_in_browser(url); };
+    help_ = new HelpDocument(messages_, this);
 
     setObjectName(QStringLiteral("Belvane"));
     setWindowIcon(application_icon());
@@ -266,29 +157,10 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     large_panel_->setGeometry(px(105, scale_), px(10, scale_), px(PANEL_WIDTH, scale_), px(PANEL_HEIGHT, scale_));
     client->set_large_panel(large_panel_);
     build_left_column();
-    build_menu();
-    build_accelerators();
+    menus_ = new WindowMenus(
+        this, [this](int id) { run_command(id); }, [this](int position) { prepare_popup(position); });
     set_window_title(*session_, program_name());
     resize(first_size());
-}
-
-QSize MainWindow::first_size() const {
-    const QSize client = centralWidget()->minimumSize();
-    return {client.width(), client.height() + menuBar()->sizeHint().height()};
-}
-
-void MainWindow::restore_placement() {
-    // The window manager places the window the first time; after that it
-    // comes back where the user left it, maximised if it was.
-    const QByteArray saved = user_settings_usable() ? user_settings().value(GEOMETRY_KEY).toByteArray() : QByteArray();
-    if (saved.isEmpty() || !restoreGeometry(saved)) resize(first_size());
-}
-
-void MainWindow::save_placement() const {
-    if (!user_settings_usable()) return;
-    QSettings settings = user_settings();
-    settings.setValue(GEOMETRY_KEY, saveGeometry());
-    settings.sync();
 }
 
 MainWindow::~MainWindow() = default;
@@ -335,50 +207,6 @@ void MainWindow::build_left_column() {
     for (auto& [id, label] : counters_) label->clear();
 }
 
-void MainWindow::build_menu() {
-    for (const PopupTitle& t : POPUPS) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(t.text));
-        menu->menuAction()->setEnabled(!t.grayed);
-        const int position = static_cast<int>(popups_.size());
-        connect(menu, &QMenu::aboutToShow, this, [this, position] { prepare_popup(position); });
-        popups_.push_back(menu);
-    }
-    for (const MenuItem& item : MENU_105) {
-        QMenu* menu = popup(item.popup);
-        if (!item.text) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(QString::fromLatin1(item.text));
-        a->setEnabled(!item.grayed);
-        const int command = item.command;
-        connect(a, &QAction::triggered, this, [this, command] { run_command(command); });
-        actions_[command] = a;
-    }
-    // The pick-list items of the Edit menu, added when it opens.
-    for (int command : {CMD_ADD_CHOICE, CMD_DELETE_CHOICE}) {
-        auto* a = new QAction(this);
-        connect(a, &QAction::triggered, this, [this, command] { run_command(command); });
-        actions_[command] = a;
-    }
-}
-
-void MainWindow::build_accelerators() {
-    for (const Accelerator& acc : ACCELERATORS_108) {
-        auto* shortcut = new QShortcut(QKeySequence(acc.keys), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        const int command = acc.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { run_command(command); });
-    }
-}
-
-QAction* MainWindow::action(int id) const {
-    auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
-}
-
-QMenu* MainWindow::popup(int position) const { return popups_.at(static_cast<std::size_t>(position)); }
-
 QPushButton* MainWindow::button(int id) const {
     auto it = buttons_.find(id);
     return it == buttons_.end() ? nullptr : it->second;
@@ -390,13 +218,6 @@ QLabel* MainWindow::counter(int id) const {
 }
 
 void MainWindow::set_command_handler(int id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
-
-QUrl MainWindow::help_url(const QString& anchor) const {
-    // Beside the program in the build tree, in the data directory when installed.
-    QUrl url = QUrl::fromLocalFile(help_document_path());
-    url.setFragment(anchor);
-    return url;
-}
 
 bool MainWindow::check_and_write() { return check_record() && write_record(*session_); }
 
@@ -422,49 +243,6 @@ int MainWindow::description_wrap_width() const {
     return box->viewport()->width() - 2 * static_cast<int>(box->document()->documentMargin());
 }
 
-void MainWindow::show_help(int context) {
-    // The document's topics are anchored by their context numbers.
-    open_help(help_url(context > 0 ? QString::number(context) : QStringLiteral("contents")));
-}
-
-void MainWindow::open_help(const QUrl& url) {
-    if (!QFileInfo(url.toLocalFile()).isFile() || !open_url_(url)) help_not_opened(url);
-}
-
-void MainWindow::help_not_opened(const QUrl& url) {
-    const std::string text =
-        "   The help could not be shown: no browser on this computer would open it.  You can open "
-        "the help document yourself:\n\n" +
-        QDir::toNativeSeparators(url.toLocalFile()).toStdString();
-    messages_.show(MSG_HELP_NOT_SHOWN, BoxStyle::information, program_name(), text);
-}
-
-// The desktop's opener (xdg-open) runs beside the program; when it cannot be
-// started, or reports that no application opened the document, the user is
-// told where the document is.
-bool MainWindow::open_in_browser(const QUrl& url) {
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) return false;
-    auto* process = new QProcess(this);
-    process->setProgram(opener);
-    process->setArguments({url.toString(QUrl::FullyEncoded)});
-    // The browser it starts may outlive the opener: it must not write into
-    // pipes that close with it.
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    connect(process, &QProcess::finished, this, [this, process, url](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0) help_not_opened(url);
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process, url](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        process->deleteLater();
-        help_not_opened(url);
-    });
-    process->start();
-    return true;
-}
-
 // While the window is hidden Qt keeps the field as the one to get the
 // focus when it shows again.
 void MainWindow::restore_focus() {
@@ -480,67 +258,14 @@ int MainWindow::focused_field_number() const {
 
 // ---- Popups ----------------------------------------------------------------------
 
+void MainWindow::prepare_popup(int position) {
+    menus_->prepare(position, form_.get(), session_->file, focused_combo_field());
+}
+
 int MainWindow::focused_combo_field() const {
     if (!form_) return -1;
     int field = form_->field_of(form_->navigation().focused_field());
     return form_->combo(field) ? field : -1;
-}
-
-void MainWindow::prepare_popup(int position) {
-    QMenu* menu = popups_[static_cast<std::size_t>(position)];
-    const InventoryFile& f = session_->file;
-    if (position == MENU_FILE) {
-        for (int id : {CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_PRINT_RECORD, CMD_PRINT_LIST, CMD_PRINT_PREVIEW})
-            actions_[id]->setEnabled(form_exists());
-        // The insurance report needs records to report on.
-        actions_[CMD_PRINT_INSURANCE_REPORT]->setEnabled(form_exists() && f.total_count > 0);
-    } else if (position == MENU_EDIT) {
-        QList<QAction*> items = menu->actions();
-        if (items.size() == 8) {
-            menu->removeAction(items[7]);
-            menu->removeAction(items[6]);
-            if (items[6]->isSeparator()) delete items[6];
-        }
-        const int field = focused_combo_field();
-        if (field < 0) return;
-        QString text = form_->combo(field)->currentText().left(CHOICE_TEXT_MAX);
-        if (text.isEmpty()) return;
-        menu->addSeparator();
-        const QString label = form_->label(field).left(CHOICE_TEXT_MAX);
-        const bool listed = form_->combo(field)->choices().contains(text);
-        QAction* item = actions_[listed ? CMD_DELETE_CHOICE : CMD_ADD_CHOICE];
-        item->setText(
-            (listed ? QStringLiteral("&Delete %1 from ") : QStringLiteral("&Add %1 to ")).arg(menu_escaped(text)) +
-            QStringLiteral("%1 list").arg(menu_escaped(label)));
-        item->setEnabled(listed || form_->combo(field)->choices().size() < PICK_LIST_MAX_CHOICES);
-        menu->addAction(item);
-    } else if (position == MENU_RECORDS) {
-        actions_[CMD_PREVIOUS_RECORD]->setEnabled(f.current > 0);
-        actions_[CMD_NEXT_RECORD]->setEnabled(f.current < INDEX_SIZE && f.current < f.selected_count - 1);
-        QAction* sort = actions_[CMD_SORT];
-        QAction* select = actions_[CMD_SELECT_RECORDS];
-        menu->removeAction(sort);
-        if (!menu->actions().isEmpty()) {
-            QAction* last = menu->actions().last();
-            menu->removeAction(last);
-            if (last->isSeparator()) delete last;
-        }
-        menu->removeAction(select);
-        const bool in_description = form_ && form_->navigation().focused_field() == form_->description_box();
-        if (in_description || !form_) {
-            select->setText(QStringLiteral("Select& Records according to Description...\tAlt+Space, Ctrl+F"));
-            menu->addAction(select);
-            return;
-        }
-        int field = form_->field_of(form_->navigation().focused_field());
-        QString label = field >= 0 ? form_->label(field).left(CHOICE_TEXT_MAX) : QString();
-        select->setText(
-            QStringLiteral("Select& Records according to %1...\tAlt+Space, Ctrl+F").arg(menu_escaped(label)));
-        menu->addAction(select);
-        menu->addSeparator();
-        sort->setText(QStringLiteral("Sor&t by %1...\tAlt+T").arg(menu_escaped(label)));
-        menu->addAction(sort);
-    }
 }
 
 // ---- Commands ---------------------------------------------------------------------
@@ -804,11 +529,7 @@ void MainWindow::show_counters(int number, int found, int total) {
 
 void MainWindow::show_record_number(int number) { counters_[COUNTER_NUMBER]->setText(QString::number(number)); }
 
-void MainWindow::enable_menus(bool edit, bool records, bool character) {
-    popups_[MENU_EDIT]->menuAction()->setEnabled(edit);
-    popups_[MENU_RECORDS]->menuAction()->setEnabled(records);
-    popups_[MENU_CHARACTER]->menuAction()->setEnabled(character);
-}
+void MainWindow::enable_menus(bool edit, bool records, bool character) { menus_->enable(edit, records, character); }
 
 void MainWindow::redraw_pad() {
     const InventoryFile& f = session_->file;

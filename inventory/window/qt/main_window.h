@@ -17,9 +17,12 @@
 #include "store/file_operations.h"
 #include "window/commands.h"
 #include "window/qt/file_dialogs.h"
+#include "window/qt/help_document.h"
 #include "window/qt/large_panel.h"
 #include "window/qt/nav_pad.h"
 #include "window/qt/record_form.h"
+#include "window/qt/window_menus.h"
+#include "window/qt/window_placement.h"
 
 class QMenu;
 class QPushButton;
@@ -43,28 +46,26 @@ public:
 
     FileSession& session() { return *session_; }
     RecordForm* form() const { return form_.get(); }
-    QAction* action(int id) const;
-    QMenu* popup(int position) const;
+    WindowMenus& menus() { return *menus_; }
+    QAction* action(int id) const { return menus_->action(id); }
+    QMenu* popup(int position) const { return menus_->popup(position); }
     QPushButton* button(int id) const;
     QLabel* counter(int id) const;
     NavPad* pad() const { return pad_; }
     LargePanel* large_panel() const { return large_panel_; }
 
-    // Help opens a URL in the desktop's browser; tests look at it instead.
-    // The opener answers false when it could not even try.
-    void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
-    // Opens the help document at `url`, or says where it is when no
-    // browser opens it.
-    void open_help(const QUrl& url);
-    // The desktop's own opener of documents.
-    bool open_in_browser(const QUrl& url);
+    // The one opener of the help document, for the window and its dialogs.
+    HelpDocument& help() { return *help_; }
+    void set_url_opener(std::function<bool(const QUrl&)> opener) { help_->set_url_opener(std::move(opener)); }
+    void open_help(const QUrl& url) { help_->open(url); }
+    bool open_in_browser(const QUrl& url) { return help_->open_in_browser(url); }
 
-    // The window's size at the first start: the layout's own size.
-    QSize first_size() const;
-    // The place and size of the last run, from the user's settings.
-    void restore_placement();
-    void save_placement() const;
-    QUrl help_url(const QString& anchor = QStringLiteral("contents")) const;
+    // The window's size at the first start, and the place and size of the
+    // last run, from the user's settings.
+    QSize first_size() const { return placement_.first_size(); }
+    void restore_placement() { placement_.restore(); }
+    void save_placement() const { placement_.save(); }
+    QUrl help_url(const QString& anchor = QStringLiteral("contents")) const { return help_->url(anchor); }
 
     // Rebuilds a popup as when it opens.
     void prepare_popup(int position);
@@ -81,7 +82,7 @@ public:
     // The width at which the description box wraps its lines.
     int description_wrap_width() const;
     // Opens the help document at a dialog's context number.
-    void show_help(int context);
+    void show_help(int context) { help_->show_context(context); }
     // Gives the focus back to the field the user was in.
     void restore_focus();
     // The field the commands work on: the box that has, or last had, the
@@ -114,8 +115,6 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
-    void build_menu();
-    void build_accelerators();
     void build_left_column();
     void on_form_changed();
     void edit_command(int id);
@@ -123,7 +122,6 @@ private:
     void set_file_buttons_enabled(bool on);
     int focused_combo_field() const;
     void run_dialog_command(int id);
-    void help_not_opened(const QUrl& url);
 
     double scale_;
     MessageSink& messages_;
@@ -133,10 +131,10 @@ private:
     NavPad* pad_ = nullptr;
     std::map<int, QLabel*> counters_;
     std::map<int, QPushButton*> buttons_;
-    std::map<int, QAction*> actions_;
     std::map<int, std::function<void()>> handlers_;
-    std::vector<QMenu*> popups_;
-    std::function<bool(const QUrl&)> open_url_;
+    WindowMenus* menus_ = nullptr;
+    WindowPlacement placement_{*this};
+    HelpDocument* help_ = nullptr;
     int wait_depth_ = 0;
 };
 
