@@ -44,6 +44,7 @@
 #include "game_window_x11.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screen/graphics_start.h"
 #include "timing/timing.h"
@@ -416,14 +417,7 @@ int run_with_controller() {
     SdlPlatform sdl(SdlWindowOptions{false, 0, false, true});
     sdl.install();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 1;
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "virtual controller";
-    if (SDL_JoystickAttachVirtualEx(&desc) < 0) return 1;
+    if (attach_virtual_controller("virtual controller") < 0) return 1;
     return run_program();
 }
 

@@ -15,20 +15,6 @@
 
 namespace {
 
-// A controller as SDL's game controller API sees it: all its buttons and axes.
-int attach_controller() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "test controller";
-    return SDL_JoystickAttachVirtualEx(&desc);
-}
-
 // The open joystick of a virtual device, for setting its state.
 SDL_Joystick* joystick_of(int device) { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device)); }
 
@@ -37,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(gamepad.start()) << SDL_GetError();
-        device = attach_controller();
+        device = attach_virtual_controller("test controller");
         ASSERT_GE(device, 0) << SDL_GetError();
         pump();
         ASSERT_EQ(gamepad.controllers_open(), 1) << "the virtual joystick is a game controller";
@@ -185,7 +171,7 @@ TEST_F(GamepadTest, ControllersComeAndGo) {
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
     pump();
     EXPECT_EQ(gamepad.controllers_open(), 0);
-    const int again = attach_controller();
+    const int again = attach_virtual_controller("test controller");
     ASSERT_GE(again, 0);
     pump();
     ASSERT_EQ(gamepad.controllers_open(), 1);
@@ -193,7 +179,7 @@ TEST_F(GamepadTest, ControllersComeAndGo) {
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(taken(), std::vector<int>{KEY_SPACE});
     // A second controller at the same time: both count.
-    const int second = attach_controller();
+    const int second = attach_virtual_controller("test controller");
     ASSERT_GE(second, 0);
     pump();
     EXPECT_EQ(gamepad.controllers_open(), 2);
@@ -217,7 +203,7 @@ TEST_P(GamepadWindow, PressesReachTheKeyQueueUnlessTurnedOff) {
     sdl.install();
     ASSERT_TRUE(platform().video->open_video());
     // Plugged in after the window opened.
-    const int device = attach_controller();
+    const int device = attach_virtual_controller("test controller");
     ASSERT_GE(device, 0) << SDL_GetError();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(platform().keyboard->read_key(), 0);
     SDL_Joystick* stick = joystick_of(device);

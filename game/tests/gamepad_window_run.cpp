@@ -19,6 +19,7 @@
 #include "flow/program_flow.h"
 #include "flow/recording.h"
 #include "platform/platform.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 #include "rules/play_loop.h"
 #include "state/round_state.h"
@@ -85,16 +86,7 @@ private:
         switch (phase_) {
         case PLUG_IN: {
             // Hot-plugged: the game is already running.
-            SDL_VirtualJoystickDesc desc;
-            SDL_zero(desc);
-            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-            desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-            desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-            desc.name = "virtual controller";
-            device_ = SDL_JoystickAttachVirtualEx(&desc);
+            device_ = attach_virtual_controller("virtual controller");
             if (device_ < 0) {
                 std::fprintf(stderr, "gamepad_window_run: no virtual joystick: %s\n", SDL_GetError());
                 std::_Exit(1);

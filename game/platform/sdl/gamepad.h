@@ -75,3 +75,9 @@ private:
     std::uint32_t last_event_ms_ = 0;  // SDL_GetTicks() of the last controller event
     bool started_ = false;
 };
+
+// Plugs in SDL's virtual game controller, with every button and axis of the
+// game controller API, for tests and benchmarks to play the game with. Its
+// device index, or -1 (SDL_GetError says why). SDL's joystick subsystem must
+// be started.
+int attach_virtual_controller(const char* name);
