@@ -23,6 +23,7 @@
 #include "store/field_values.h"
 #include "store/qt/shown_text.h"
 #include "window/qt/bevel.h"
+#include "window/qt/client_area.h"
 #include "window/qt/icons.h"
 #include "window/qt/launch.h"
 #include "window/pixels.h"
@@ -54,86 +55,6 @@ char kind_letter(FieldKind k) {
     }
 }
 
-// The eight buttons: label, command, top edge.
-struct ButtonRow {
-    const char* text;
-    int command;
-    int y;
-};
-constexpr ButtonRow BUTTONS[] = {
-    {"&Open", CMD_OPEN, 205},
-    {"&Save", CMD_SAVE, 230},
-    {"&View List", CMD_VIEW_LIST, 255},
-    {"Sor&t", CMD_SORT, 280},
-    {"Select& Recs", CMD_SELECT_RECORDS, 305},
-    {"Select A&ll", CMD_SELECT_ALL, 330},
-    {"&Add", CMD_ADD_RECORD, 355},
-    {"&Delete", CMD_DELETE_RECORD, 380},
-};
-static_assert(std::size(BUTTONS) == 8);
-
-struct CounterRow {
-    int id;
-    int x, y;
-};
-constexpr CounterRow COUNTERS[] = {{COUNTER_NUMBER, 10, 108}, {COUNTER_FOUND, 10, 128}, {COUNTER_TOTAL, 30, 168}};
-constexpr int COUNTER_WIDTH = 40;
-constexpr int COUNTER_HEIGHT = 16;
-
-// The client area: draws the counters' captions and frames.
-class ClientArea : public QWidget {
-public:
-    ClientArea(QWidget* parent, double scale) : QWidget(parent), scale_(scale) {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, LIGHT_GRAY);
-        setPalette(p);
-    }
-    void set_large_panel(QWidget* panel) { panel_ = panel; }
-    QSize sizeHint() const override { return minimumSize(); }
-
-protected:
-    // The left column stays where it is; the large panel takes the room the
-    // window gains, with the same margin of 20 on the right and at the bottom.
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        if (!panel_) return;
-        panel_->setGeometry(px(105, scale_), px(10, scale_),
-                            std::max(px(PANEL_WIDTH, scale_), width() - px(125, scale_)),
-                            std::max(px(PANEL_HEIGHT, scale_), height() - px(30, scale_)));
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QFont f = font();
-        f.setPixelSize(px(12, scale_));
-        p.setFont(f);
-        p.setPen(Qt::black);
-        QFontMetrics fm(f);
-        auto text_at = [&](int x, int y, const char* t) {
-            p.drawText(px(x, scale_), px(y, scale_) + fm.ascent(), QString::fromLatin1(t));
-        };
-        text_at(65, 108, "of");
-        text_at(55, 128, "found");
-        text_at(5, 152, "Total Records");
-        for (const CounterRow& c : COUNTERS) {
-            QRect r(px(c.x, scale_) - 1, px(c.y, scale_) - 1, px(COUNTER_WIDTH, scale_) + 2,
-                    px(COUNTER_HEIGHT, scale_) + 2);
-            bool inverse = c.id == COUNTER_TOTAL;
-            p.setPen(inverse ? Qt::black : DARK_GRAY);
-            p.drawLine(r.topLeft(), r.topRight());
-            p.drawLine(r.topLeft(), r.bottomLeft());
-            p.setPen(inverse ? DARK_GRAY : Qt::black);
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomRight());
-        }
-    }
-
-private:
-    double scale_;
-    QWidget* panel_ = nullptr;
-};
-
 }  // namespace
 
 // ---- Main window ---------------------------------------------------------------
@@ -156,7 +77,13 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
     large_panel_ = new LargePanel(client, scale_);
     large_panel_->setGeometry(px(105, scale_), px(10, scale_), px(PANEL_WIDTH, scale_), px(PANEL_HEIGHT, scale_));
     client->set_large_panel(large_panel_);
-    build_left_column();
+    left_ = new LeftColumn(this, client, scale_, [this](int id) {
+        run_command(id);
+        restore_focus();
+    });
+    set_file_buttons_enabled(false);
+    show_counters(0, 0, 0);
+    left_->clear_counters();
     menus_ = new WindowMenus(
         this, [this](int id) { run_command(id); }, [this](int position) { prepare_popup(position); });
     set_window_title(*session_, program_name());
@@ -164,58 +91,6 @@ MainWindow::MainWindow(Services services, FileDialogs& dialogs, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::build_left_column() {
-    QWidget* client = centralWidget();
-    pad_ = new NavPad(this, client, scale_);
-    pad_->setGeometry(px(20, scale_), px(20, scale_), px(60, scale_), px(74, scale_));
-    QFont small = client->font();
-    small.setPixelSize(px(12, scale_));
-    for (const CounterRow& c : COUNTERS) {
-        auto* label = new QLabel(client);
-        label->setObjectName(QStringLiteral("counter%1").arg(c.id));
-        label->setGeometry(px(c.x, scale_), px(c.y, scale_), px(COUNTER_WIDTH, scale_), px(COUNTER_HEIGHT, scale_));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFont(small);
-        label->setAutoFillBackground(true);
-        label->setContentsMargins(0, 0, px(2, scale_), 0);
-        counters_[c.id] = label;
-    }
-    QFont button_font = client->font();
-    button_font.setPixelSize(px(12, scale_));
-    button_font.setBold(true);
-    for (const ButtonRow& b : BUTTONS) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), client);
-        button->setObjectName(QStringLiteral("button%1").arg(b.command));
-        // The accelerators carry these keys; a second claim would make both ambiguous.
-        button->setShortcut(QKeySequence());
-        // A button never takes the focus, so the field being typed in stays
-        // the field the commands work on.
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFont(button_font);
-        button->setGeometry(px(8, scale_), px(b.y, scale_), px(88, scale_), px(22, scale_));
-        if (b.command == CMD_SELECT_RECORDS) button->setToolTip(QStringLiteral("Alt+Space, Ctrl+F"));
-        const int command = b.command;
-        connect(button, &QPushButton::clicked, this, [this, command] {
-            run_command(command);
-            restore_focus();
-        });
-        buttons_[b.command] = button;
-    }
-    set_file_buttons_enabled(false);
-    show_counters(0, 0, 0);
-    for (auto& [id, label] : counters_) label->clear();
-}
-
-QPushButton* MainWindow::button(int id) const {
-    auto it = buttons_.find(id);
-    return it == buttons_.end() ? nullptr : it->second;
-}
-
-QLabel* MainWindow::counter(int id) const {
-    auto it = counters_.find(id);
-    return it == counters_.end() ? nullptr : it->second;
-}
 
 void MainWindow::set_command_handler(int id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
 
@@ -430,7 +305,7 @@ void MainWindow::build_form() {
                            STATUS_MESSAGE_MS);
     });
     connect(form_.get(), &RecordForm::description_focus_changed, this,
-            [this](bool in) { buttons_[CMD_SORT]->setEnabled(!in && form_exists()); });
+            [this](bool in) { left_->button(CMD_SORT)->setEnabled(!in && form_exists()); });
 }
 
 void MainWindow::fill_form(const FormDefinition& definition) {
@@ -451,7 +326,7 @@ void MainWindow::take_down_form() {
     set_file_buttons_enabled(false);
     form_.reset();
     large_panel_->set_startup_text_shown(true);
-    for (auto& [id, label] : counters_) label->clear();
+    left_->clear_counters();
     show_counters(-1, -1, -1);
 }
 
@@ -510,30 +385,16 @@ void MainWindow::set_title(const std::string& title) {
 }
 
 void MainWindow::show_counters(int number, int found, int total) {
-    auto put = [&](int id, int value) {
-        QLabel* l = counters_[id];
-        l->setText(value >= 0 ? QString::number(value) : QString());
-    };
-    if (number >= 0 || found >= 0 || total >= 0) {
-        put(COUNTER_NUMBER, number);
-        put(COUNTER_FOUND, found);
-        put(COUNTER_TOTAL, total);
-    }
-    // Empty counters read as holes in the panel while no file is open.
-    for (auto& [id, label] : counters_) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::Window, form_exists() ? QColor(255, 255, 255) : DARK_GRAY);
-        label->setPalette(p);
-    }
+    left_->show_counters(number, found, total, form_exists());
 }
 
-void MainWindow::show_record_number(int number) { counters_[COUNTER_NUMBER]->setText(QString::number(number)); }
+void MainWindow::show_record_number(int number) { left_->show_record_number(number); }
 
 void MainWindow::enable_menus(bool edit, bool records, bool character) { menus_->enable(edit, records, character); }
 
 void MainWindow::redraw_pad() {
     const InventoryFile& f = session_->file;
-    pad_->refresh(form_exists() && has_previous_record(f), form_exists() && has_next_record(f));
+    left_->pad()->refresh(form_exists() && has_previous_record(f), form_exists() && has_next_record(f));
 }
 
 void MainWindow::set_wait_cursor(bool on) {
@@ -548,10 +409,7 @@ void MainWindow::set_wait_cursor(bool on) {
 
 void MainWindow::add_record() { belvane::add_record(*session_); }
 
-void MainWindow::set_file_buttons_enabled(bool on) {
-    for (auto& [id, b] : buttons_)
-        if (id != CMD_OPEN) b->setEnabled(on);
-}
+void MainWindow::set_file_buttons_enabled(bool on) { left_->set_file_buttons_enabled(on); }
 
 void MainWindow::on_form_changed() {
     FileSession& s = *session_;

@@ -19,6 +19,7 @@
 #include "window/qt/file_dialogs.h"
 #include "window/qt/help_document.h"
 #include "window/qt/large_panel.h"
+#include "window/qt/left_column.h"
 #include "window/qt/nav_pad.h"
 #include "window/qt/record_form.h"
 #include "window/qt/window_menus.h"
@@ -49,9 +50,9 @@ public:
     WindowMenus& menus() { return *menus_; }
     QAction* action(int id) const { return menus_->action(id); }
     QMenu* popup(int position) const { return menus_->popup(position); }
-    QPushButton* button(int id) const;
-    QLabel* counter(int id) const;
-    NavPad* pad() const { return pad_; }
+    QPushButton* button(int id) const { return left_->button(id); }
+    QLabel* counter(int id) const { return left_->counter(id); }
+    NavPad* pad() const { return left_->pad(); }
     LargePanel* large_panel() const { return large_panel_; }
 
     // The one opener of the help document, for the window and its dialogs.
@@ -115,7 +116,6 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
-    void build_left_column();
     void on_form_changed();
     void edit_command(int id);
     void choice_command(bool add);
@@ -128,9 +128,7 @@ private:
     std::unique_ptr<FileSession> session_;
     std::unique_ptr<RecordForm> form_;
     LargePanel* large_panel_ = nullptr;
-    NavPad* pad_ = nullptr;
-    std::map<int, QLabel*> counters_;
-    std::map<int, QPushButton*> buttons_;
+    LeftColumn* left_ = nullptr;
     std::map<int, std::function<void()>> handlers_;
     WindowMenus* menus_ = nullptr;
     WindowPlacement placement_{*this};
