@@ -1,12 +1,13 @@
 # List layout, list view, printing, font and About box.
 
 # The arithmetic is built straight from its sources: it needs nothing else
-# of the core library.
+# of the core library (the test takes the form's fields from the resources).
 file(GLOB report_core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/../report/*.cpp)
 # The insurance report reads records, so it is tested over the core library.
 list(FILTER report_core_sources EXCLUDE REGEX "/insurance_[a-z_]*\\.cpp$")
 add_gtest(report_core_test
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_core_test.cpp ${report_core_sources})
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/report_core_test.cpp ${report_core_sources}
+    LIBS belvane_resources)
 target_include_directories(report_core_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
 
 # Qt tests run on the offscreen platform with a private runtime directory.

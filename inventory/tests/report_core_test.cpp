@@ -6,6 +6,7 @@
 #include "report/column_widths.h"
 #include "report/list_row.h"
 #include "report/page_layout.h"
+#include "resources/resources.h"
 
 namespace belvane {
 namespace {
@@ -25,26 +26,11 @@ public:
     }
 };
 
+// The form's own seventeen fields, its amount boxes the amounts.
 std::vector<ListField> form_fields() {
-    const char* labels[] = {"Category",
-                            "Location",
-                            "Item Name",
-                            "Manufacturer",
-                            "Model #",
-                            "Make",
-                            "Color",
-                            "Year",
-                            "Serial #",
-                            "Purchase Price",
-                            "Purchase Date",
-                            "Purchased From",
-                            "Proof of Purchase",
-                            "Warranty Expiration",
-                            "Appraised Value",
-                            "Insured Amount",
-                            "Insurer"};
     std::vector<ListField> fields;
-    for (int i = 0; i < 17; ++i) fields.push_back({labels[i], i == 9 || i == 14 || i == 15});
+    for (const resources::FieldResource& f : resources::FIELDS)
+        fields.push_back({std::string(f.label), f.control == resources::ControlType::amount});
     return fields;
 }
 
